@@ -1,0 +1,108 @@
+#pragma once
+
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/Icon.h"
+#include "forms/Object.h"
+#include "forms/Types.h"
+#include "forms/WindowSystem.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+struct TPostedMessage {
+    THandle Window = NoHandle;
+    UINT Message = 0;
+};
+
+// The program's one application object: creates and owns the forms, runs the message loop,
+// reports what the handlers throw.
+class TApplication : public TComponent {
+public:
+    using TWindowSystemFactory = std::function<std::unique_ptr<TWindowSystem>()>;
+
+    // The window system is opened on first need, by factory (the platform's by default).
+    explicit TApplication(TWindowSystemFactory factory = OpenPlatformWindowSystem);
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication() override;
+
+    std::string Title;
+
+    void Initialize() {}
+
+    // Builds a T from its description, hidden. Reference is set before T's constructor runs.
+    template <class T> void CreateForm(T*& Reference);
+
+    // Shows the main form and handles messages until the application terminates.
+    void Run();
+    void Terminate() { terminated_ = true; }
+    [[nodiscard]] bool Terminated() const { return terminated_; }
+    [[nodiscard]] TForm* MainForm() const { return mainForm_; }
+
+    // Puts the message (with the "." rule) on standard error and in a modal error box.
+    void ShowException(const Exception* E);
+
+    // Queues a message behind everything already waiting.
+    void PostMessage(THandle window, UINT message);
+
+    // Handles one message; false when none is left without waiting.
+    bool HandleMessage(bool wait);
+
+    [[nodiscard]] TWindowSystem& WindowSystem();
+    [[nodiscard]] const TIcon& Icon();
+    [[nodiscard]] bool ErrorBoxShowing() const { return box_ != NoHandle; }
+
+private:
+    struct TNextMessage;
+    void AdoptForm(TForm* form);
+    void Dispatch(const TEvent& event);
+    void DispatchGuarded(const std::function<void()>& work);
+    void RunErrorBox(const std::string& text);
+    [[nodiscard]] TForm* FormOf(THandle window) const;
+    [[nodiscard]] TForm* InvalidForm() const;
+
+    TWindowSystemFactory factory_;
+    std::unique_ptr<TWindowSystem> system_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    std::deque<TPostedMessage> posted_;
+    THandle box_ = NoHandle;
+    bool terminated_ = false;
+    bool iconLoaded_ = false;
+    TIcon icon_;
+};
+
+extern TApplication* Application;
+
+// Queues message for window on the application's queue; wParam and lParam carry nothing here.
+bool PostMessage(THandle hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+[[nodiscard]] std::string_view FormDescriptionOf(std::string_view className);
+
+template <class T> void TApplication::CreateForm(T*& Reference) {
+    // Raw storage first, so that Reference names the form while its constructor runs.
+    void* storage = ::operator new(sizeof(T));
+    Reference = static_cast<T*>(storage);
+    T* form = nullptr;
+    try {
+        form = new (storage) T(this);
+    } catch (...) {
+        Reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    Reference = form;
+    forms_.emplace_back(form);
+    form->LoadDescription(T::ClassName, FormDescriptionOf(T::ClassName));
+    form->CreateHandle();
+    AdoptForm(form);
+}
+
+} // namespace forms

@@ -1,0 +1,19 @@
+#include "patterns/Patterns.h"
+
+#include <cstddef>
+
+namespace patterns {
+
+std::int32_t PatternIndex = 0;
+
+void ApplyButtonPress(int button) { PatternIndex = StepPattern(PatternIndex, button); }
+
+ColorWord CurrentColor() { return PatternColors.at(static_cast<std::size_t>(PatternIndex)); }
+
+ColorWord FirstColor() { return PatternColors[0]; }
+
+bool GridWanted() { return PatternWantsGrid(PatternIndex); }
+
+ColorWord GridColor() { return GridColorFor(PatternIndex); }
+
+} // namespace patterns

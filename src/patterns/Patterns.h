@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The fixed sequence of test screens and the rules on it. Colours are words laid out 0x00BBGGRR.
+namespace patterns {
+
+using ColorWord = std::uint32_t;
+
+inline constexpr int PatternCount = 15;
+inline constexpr int LastPattern = PatternCount - 1;
+
+inline constexpr std::array<ColorWord, PatternCount> PatternColors = {
+    0x00FF0000, // blue
+    0x000000FF, // red
+    0x0000FF00, // lime
+    0x00FFFFFF, // white
+    0x00000000, // black
+    0x00404040, // dark grey
+    0x00808080, // mid grey
+    0x00A56E3A, // steel blue
+    0x00800000, // navy
+    0x00000080, // maroon
+    0x00008000, // green
+    0x00FF8040, // light blue
+    0x004080FF, // orange
+    0x00000000, // black, white grid
+    0x00FFFFFF, // white, black grid
+};
+
+// Position of the pattern on screen; starts at 0 and only ApplyButtonPress moves it.
+extern std::int32_t PatternIndex;
+
+// Mouse button codes as the form library passes them: 0 left, 1 right, 2 middle.
+inline constexpr int LeftButton = 0;
+inline constexpr int RightButton = 1;
+
+// The step rule as a pure function: right forward, left back, clamped to 0..LastPattern.
+[[nodiscard]] constexpr std::int32_t StepPattern(std::int32_t index, int button) {
+    if (button == RightButton) {
+        return index + 1 > LastPattern ? LastPattern : index + 1;
+    }
+    if (button == LeftButton) {
+        return index - 1 <= 0 ? 0 : index - 1;
+    }
+    return index;
+}
+
+[[nodiscard]] constexpr bool PatternWantsGrid(std::int32_t index) { return index > 12; }
+
+// Odd positions get white lines, even ones black: white on black (13), black on white (14).
+[[nodiscard]] constexpr ColorWord GridColorFor(std::int32_t index) {
+    return index % 2 != 0 ? 0x00FFFFFFU : 0x00000000U;
+}
+
+void ApplyButtonPress(int button);
+[[nodiscard]] ColorWord CurrentColor();
+[[nodiscard]] ColorWord FirstColor();
+[[nodiscard]] bool GridWanted();
+[[nodiscard]] ColorWord GridColor();
+
+} // namespace patterns
