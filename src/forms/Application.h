@@ -24,7 +24,7 @@ struct TPostedMessage {
 // The program's one application object: creates and owns the forms, runs the message loop,
 // reports what the handlers throw.
 class TApplication : public TComponent {
-public:
+  public:
     using TWindowSystemFactory = std::function<std::unique_ptr<TWindowSystem>()>;
 
     // The window system is opened on first need, by factory (the platform's by default).
@@ -59,8 +59,7 @@ public:
     [[nodiscard]] const TIcon& Icon();
     [[nodiscard]] bool ErrorBoxShowing() const { return box_ != NoHandle; }
 
-private:
-    struct TNextMessage;
+  private:
     void AdoptForm(TForm* form);
     void Dispatch(const TEvent& event);
     void DispatchGuarded(const std::function<void()>& work);
@@ -100,8 +99,14 @@ template <class T> void TApplication::CreateForm(T*& Reference) {
     }
     Reference = form;
     forms_.emplace_back(form);
-    form->LoadDescription(T::ClassName, FormDescriptionOf(T::ClassName));
-    form->CreateHandle();
+    try {
+        form->LoadDescription(T::ClassName, FormDescriptionOf(T::ClassName));
+        form->CreateHandle();
+    } catch (...) {
+        Reference = nullptr;
+        forms_.pop_back();
+        throw;
+    }
     AdoptForm(form);
 }
 

@@ -30,7 +30,7 @@ struct TFont {
 // target. Rectangles of the same colour are batched and reach the target together on Flush
 // (or when the colour changes), so a whole grid is one fill.
 class TCanvas {
-public:
+  public:
     TCanvas() = default;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -57,7 +57,7 @@ public:
     // the pen then stands on (x, y).
     void LineTo(int x, int y);
 
-private:
+  private:
     void Emit(TColor color, const TRect& rect);
 
     TBrush brush_;

@@ -24,7 +24,9 @@ inline constexpr TColor cl3DLight = clSystemColor | 22;
 // Plain RGB for any colour; system colours resolve through a fixed light palette.
 [[nodiscard]] TColor ColorToRGB(TColor color);
 
-[[nodiscard]] constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c & 0xFFU); }
+[[nodiscard]] constexpr std::uint8_t RedOf(TColor c) {
+    return static_cast<std::uint8_t>(c & 0xFFU);
+}
 [[nodiscard]] constexpr std::uint8_t GreenOf(TColor c) {
     return static_cast<std::uint8_t>((c >> 8U) & 0xFFU);
 }
@@ -32,7 +34,8 @@ inline constexpr TColor cl3DLight = clSystemColor | 22;
     return static_cast<std::uint8_t>((c >> 16U) & 0xFFU);
 }
 [[nodiscard]] constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8U) | (static_cast<TColor>(b) << 16U);
+    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8U) |
+           (static_cast<TColor>(b) << 16U);
 }
 
 } // namespace forms

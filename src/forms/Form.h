@@ -45,7 +45,7 @@ class TForm : public TComponent {
     [[nodiscard]] int GetWidth() const;
     [[nodiscard]] int GetHeight() const;
 
-public:
+  public:
     explicit TForm(TComponent* Owner);
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
@@ -93,11 +93,11 @@ public:
     void Dispatch(const TEvent& event, bool inputEnabled);
     void HandleMessage(UINT message);
 
-protected:
+  protected:
     // Offers the form's handler methods to its description, by name.
     virtual void RegisterHandlers(THandlerTable& table);
 
-private:
+  private:
     void Paint(const TRect& area);
     void KeyDown(Word key, TShiftState shift);
     [[nodiscard]] TApplication& App() const;

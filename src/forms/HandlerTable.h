@@ -13,7 +13,7 @@ using THandler = std::variant<TNotifyEvent, TMouseEvent, TKeyEvent>;
 
 // The handler methods a form offers its description, by name.
 class THandlerTable {
-public:
+  public:
     template <class Form> void Add(std::string name, Form* form, void (Form::*method)(TObject*)) {
         handlers_.emplace(std::move(name),
                           TNotifyEvent([form, method](TObject* s) { (form->*method)(s); }));
@@ -21,13 +21,16 @@ public:
     template <class Form>
     void Add(std::string name, Form* form,
              void (Form::*method)(TObject*, TMouseButton, TShiftState, int, int)) {
-        handlers_.emplace(std::move(name),
-                          TMouseEvent([form, method](TObject* s, TMouseButton b, TShiftState sh,
-                                                     int x, int y) { (form->*method)(s, b, sh, x, y); }));
+        handlers_.emplace(
+            std::move(name),
+            TMouseEvent([form, method](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+                (form->*method)(s, b, sh, x, y);
+            }));
     }
     template <class Form>
     void Add(std::string name, Form* form, void (Form::*method)(TObject*, Word&, TShiftState)) {
-        handlers_.emplace(std::move(name), TKeyEvent([form, method](TObject* s, Word& k, TShiftState sh) {
+        handlers_.emplace(std::move(name),
+                          TKeyEvent([form, method](TObject* s, Word& k, TShiftState sh) {
                               (form->*method)(s, k, sh);
                           }));
     }
@@ -37,7 +40,7 @@ public:
         return it == handlers_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, THandler, std::less<>> handlers_;
 };
 

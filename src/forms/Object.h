@@ -3,7 +3,7 @@
 namespace forms {
 
 class TObject {
-public:
+  public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -12,11 +12,11 @@ public:
 
 // An object with an owner; the owner destroys what it owns.
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* owner) : owner_(owner) {}
     [[nodiscard]] TComponent* Owner() const { return owner_; }
 
-private:
+  private:
     TComponent* owner_;
 };
 

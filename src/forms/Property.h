@@ -4,9 +4,8 @@ namespace forms {
 
 // A field that reads and writes through its owner's getter and setter, so that
 // `Form1->Color = c` can repaint. Lives inside the owner and must not outlive it.
-template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
-class TProperty {
-public:
+template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)> class TProperty {
+  public:
     explicit TProperty(Owner* owner) : owner_(owner) {}
     TProperty(const TProperty&) = delete;
     TProperty& operator=(const TProperty&) = delete;
@@ -17,20 +16,20 @@ public:
     }
     operator T() const { return (owner_->*Get)(); } // NOLINT(google-explicit-constructor)
 
-private:
+  private:
     Owner* owner_;
 };
 
 // A value read through its owner's getter.
 template <class Owner, class T, T (Owner::*Get)() const> class TReadOnlyProperty {
-public:
+  public:
     explicit TReadOnlyProperty(const Owner* owner) : owner_(owner) {}
     TReadOnlyProperty(const TReadOnlyProperty&) = delete;
     TReadOnlyProperty& operator=(const TReadOnlyProperty&) = delete;
 
     operator T() const { return (owner_->*Get)(); } // NOLINT(google-explicit-constructor)
 
-private:
+  private:
     const Owner* owner_;
 };
 

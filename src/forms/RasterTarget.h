@@ -10,14 +10,18 @@ namespace forms {
 // Where a canvas's pixels end up. Its one job: fill rectangles with one plain RGB colour.
 // The canvas only ever hands it non-empty rectangles inside Size().
 class TRasterTarget {
-public:
-    TRasterTarget() = default;
-    TRasterTarget(const TRasterTarget&) = delete;
-    TRasterTarget& operator=(const TRasterTarget&) = delete;
+  public:
     virtual ~TRasterTarget() = default;
 
     [[nodiscard]] virtual TSize Size() const = 0;
     virtual void FillRects(TColor rgb, std::span<const TRect> rects) = 0;
+
+  protected:
+    TRasterTarget() = default;
+    TRasterTarget(const TRasterTarget&) = default;
+    TRasterTarget(TRasterTarget&&) = default;
+    TRasterTarget& operator=(const TRasterTarget&) = default;
+    TRasterTarget& operator=(TRasterTarget&&) = default;
 };
 
 } // namespace forms

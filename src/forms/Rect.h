@@ -49,6 +49,8 @@ struct TRect {
             std::max(a.Bottom, b.Bottom)};
 }
 
-[[nodiscard]] constexpr TRect RectOfSize(TSize s) { return {0, 0, s.Width, s.Height}; }
+[[nodiscard]] constexpr TRect RectOfSize(TSize s) {
+    return {0, 0, s.Width, s.Height};
+}
 
 } // namespace forms

@@ -21,14 +21,14 @@ enum TShiftFlag : std::uint8_t {
 };
 
 class TShiftState {
-public:
+  public:
     constexpr TShiftState() = default;
     constexpr TShiftState(std::uint8_t bits) : bits_(bits) {} // NOLINT(google-explicit-constructor)
     [[nodiscard]] constexpr bool Contains(TShiftFlag f) const { return (bits_ & f) != 0; }
     [[nodiscard]] constexpr std::uint8_t Bits() const { return bits_; }
     friend constexpr bool operator==(TShiftState, TShiftState) = default;
 
-private:
+  private:
     std::uint8_t bits_ = 0;
 };
 

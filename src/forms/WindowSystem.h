@@ -14,18 +14,18 @@
 namespace forms {
 
 struct TWindowParams {
-    TRect Bounds;             // designed position and client size
-    bool Maximized = false;   // fill the primary monitor (fullscreen, over panels)
-    TColor Background = 0;    // plain RGB erase colour from the first frame on
-    std::string Title;        // task-bar text
-    std::string AppId;        // lower-case program name, for WM_CLASS or the app id
+    TRect Bounds;           // designed position and client size
+    bool Maximized = false; // fill the primary monitor (fullscreen, over panels)
+    TColor Background = 0;  // plain RGB erase colour from the first frame on
+    std::string Title;      // task-bar text
+    std::string AppId;      // lower-case program name, for WM_CLASS or the app id
     const TIcon* Icon = nullptr;
 };
 
 // Everything the form library needs of a display. One implementation per window system;
 // nothing above this interface knows which one it runs on. All calls come from one thread.
 class TWindowSystem {
-public:
+  public:
     TWindowSystem() = default;
     TWindowSystem(const TWindowSystem&) = delete;
     TWindowSystem& operator=(const TWindowSystem&) = delete;

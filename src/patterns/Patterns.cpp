@@ -6,14 +6,24 @@ namespace patterns {
 
 std::int32_t PatternIndex = 0;
 
-void ApplyButtonPress(int button) { PatternIndex = StepPattern(PatternIndex, button); }
+void ApplyButtonPress(int button) {
+    PatternIndex = StepPattern(PatternIndex, button);
+}
 
-ColorWord CurrentColor() { return PatternColors.at(static_cast<std::size_t>(PatternIndex)); }
+ColorWord CurrentColor() {
+    return PatternColors.at(static_cast<std::size_t>(PatternIndex));
+}
 
-ColorWord FirstColor() { return PatternColors[0]; }
+ColorWord FirstColor() {
+    return PatternColors[0];
+}
 
-bool GridWanted() { return PatternWantsGrid(PatternIndex); }
+bool GridWanted() {
+    return PatternWantsGrid(PatternIndex);
+}
 
-ColorWord GridColor() { return GridColorFor(PatternIndex); }
+ColorWord GridColor() {
+    return GridColorFor(PatternIndex);
+}
 
 } // namespace patterns

@@ -47,7 +47,9 @@ inline constexpr int RightButton = 1;
     return index;
 }
 
-[[nodiscard]] constexpr bool PatternWantsGrid(std::int32_t index) { return index > 12; }
+[[nodiscard]] constexpr bool PatternWantsGrid(std::int32_t index) {
+    return index > 12;
+}
 
 // Odd positions get white lines, even ones black: white on black (13), black on white (14).
 [[nodiscard]] constexpr ColorWord GridColorFor(std::int32_t index) {

@@ -1,0 +1,94 @@
+#include "forms/Icon.h"
+
+#include "forms/Exception.h"
+
+#include <array>
+#include <charconv>
+#include <sstream>
+#include <string>
+
+namespace forms {
+
+namespace {
+
+// XPM is C source: the image is the sequence of its string literals.
+std::vector<std::string_view> QuotedStrings(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while ((pos = text.find('"', pos)) != std::string_view::npos) {
+        const std::size_t end = text.find('"', pos + 1);
+        if (end == std::string_view::npos) {
+            throw Exception("icon: unterminated string");
+        }
+        out.push_back(text.substr(pos + 1, end - pos - 1));
+        pos = end + 1;
+    }
+    return out;
+}
+
+std::uint32_t ParseColour(std::string_view spec) {
+    const std::size_t c = spec.find(" c ");
+    if (c == std::string_view::npos) {
+        throw Exception("icon: colour without a \"c\" value");
+    }
+    std::string_view value = spec.substr(c + 3);
+    value = value.substr(0, value.find(' '));
+    if (value == "None" || value == "none") {
+        return 0;
+    }
+    std::uint32_t rgb = 0;
+    if (value.size() != 7 || value[0] != '#' ||
+        std::from_chars(value.data() + 1, value.data() + 7, rgb, 16).ptr != value.data() + 7) {
+        throw Exception("icon: colour must be #RRGGBB or None");
+    }
+    return 0xFF000000U | rgb;
+}
+
+} // namespace
+
+TIcon ReadXpmIcon(std::string_view xpm) {
+    const std::vector<std::string_view> lines = QuotedStrings(xpm);
+    if (lines.empty()) {
+        throw Exception("icon: no image");
+    }
+    std::istringstream header{std::string(lines[0])};
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int charsPerPixel = 0;
+    if (!(header >> width >> height >> colours >> charsPerPixel) || charsPerPixel != 1 ||
+        width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
+        lines.size() != static_cast<std::size_t>(1 + colours + height)) {
+        throw Exception("icon: bad header");
+    }
+    std::array<std::int32_t, 256> palette{};
+    palette.fill(-1);
+    std::array<std::uint32_t, 256> values{};
+    for (int i = 0; i < colours; ++i) {
+        const std::string_view spec = lines[static_cast<std::size_t>(1 + i)];
+        if (spec.empty()) {
+            throw Exception("icon: empty colour line");
+        }
+        const auto key = static_cast<unsigned char>(spec[0]);
+        palette.at(key) = i;
+        values.at(key) = ParseColour(spec);
+    }
+    TIcon icon{width, height, {}};
+    icon.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::string_view row = lines[static_cast<std::size_t>(1 + colours + y)];
+        if (row.size() != static_cast<std::size_t>(width)) {
+            throw Exception("icon: row of the wrong width");
+        }
+        for (const char ch : row) {
+            const auto key = static_cast<unsigned char>(ch);
+            if (palette.at(key) < 0) {
+                throw Exception("icon: pixel of an undefined colour");
+            }
+            icon.Pixels.push_back(values.at(key));
+        }
+    }
+    return icon;
+}
+
+} // namespace forms
