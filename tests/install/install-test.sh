@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Installs Veskora into a staging tree and checks it, validates the desktop entry, the metadata
+# and the manual, builds the .deb and lints it. As root in CI (CI=true) it also installs the
+# .deb, runs /usr/bin/veskora once in Xvfb from start to a key press, and removes it again.
+set -euo pipefail
+build=$1 version=$2 smoke_key=$3
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid="" installed=""
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || wait "$xvfb_pid" 2>/dev/null || true
+  [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -q veskora >/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+
+step "install into a staging tree (DESTDIR and a prefix of our own)"
+prefix=/opt/veskora-test
+DESTDIR="$work/stage" cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+root="$work/stage$prefix"
+[ -d "$root" ] || fail "nothing was installed under DESTDIR$prefix"
+
+expected="bin/veskora
+share/applications/veskora.desktop
+share/doc/veskora/changelog.gz
+share/doc/veskora/copyright
+share/icons/hicolor/32x32/apps/veskora.png
+share/icons/hicolor/scalable/apps/veskora.svg
+share/man/man1/veskora.1.gz
+share/metainfo/veskora.metainfo.xml"
+# Private modules of the program, if it has any, live in lib/veskora and nowhere else.
+actual=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -v '^lib/veskora/[^/]*\.so$' | sort)
+[ "$actual" = "$expected" ] || fail "installed tree differs:
+$(diff <(echo "$expected") <(echo "$actual") || true)"
+[ -x "$root/bin/veskora" ] || fail "bin/veskora is not executable"
+file -b "$root/share/icons/hicolor/32x32/apps/veskora.png" | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
+  fail "the hicolor icon is not a 32 x 32 RGBA PNG"
+zcat "$root/share/man/man1/veskora.1.gz" | grep -q "Veskora $version" || fail "manual lacks version $version"
+grep -q "<release version=\"$version\"" "$root/share/metainfo/veskora.metainfo.xml" ||
+  fail "metadata lacks release $version"
+zcat "$root/share/doc/veskora/changelog.gz" | head -1 | grep -q "^veskora ($version)" ||
+  fail "changelog does not start with version $version"
+! grep -rl '@[A-Z_]*@' "$root/share/metainfo" "$root/share/applications" || fail "unsubstituted @VARIABLE@"
+! zgrep -l '@[A-Z_]*@' "$root/share/man/man1/veskora.1.gz" "$root/share/doc/veskora/changelog.gz" ||
+  fail "unsubstituted @VARIABLE@"
+
+step "validators"
+desktop-file-validate "$root/share/applications/veskora.desktop"
+appstreamcli validate --no-net "$root/share/metainfo/veskora.metainfo.xml"
+warnings=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/veskora.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man reports: $warnings"
+
+step "build the .deb"
+arch=$(dpkg --print-architecture)
+deb="$work/pkg/veskora_${version}_${arch}.deb"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+[ -f "$deb" ] || fail "no $(basename "$deb"), cpack made: $(ls "$work/pkg")"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+[[ $depends == *libc6* ]] || fail "run-time dependencies were not computed"
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/veskora ./usr/share/doc/veskora/copyright ./usr/share/applications/veskora.desktop; do
+  grep -q " $path\$" <<<"$contents" || fail "the .deb lacks $path"
+done
+
+step "lintian"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb"
+
+if [ "$(id -u)" -ne 0 ] || [ "${CI:-}" != true ]; then
+  echo "== not root in CI: the .deb is not installed on this machine"
+  exit 0
+fi
+
+step "install the .deb"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" ||
+  { cat "$work/apt.log"; fail "apt-get install failed"; }
+installed=1
+[ -x /usr/bin/veskora ] || fail "/usr/bin/veskora is missing after installing the .deb"
+
+step "the installed program without a display exits 1"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 20 /usr/bin/veskora 2>"$work/nodisplay.err" || status=$?
+[ "$status" -eq 1 ] || fail "status $status without a display, expected 1"
+[ -s "$work/nodisplay.err" ] || fail "no message on standard error without a display"
+
+step "the installed program in Xvfb, from start to a key press"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+timeout -k 5 30 /usr/bin/veskora 2>"$work/app.err" &
+app_pid=$!
+"$smoke_key" || fail "could not press a key on the program's window: $(cat "$work/app.err")"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "status $status after a key press, expected 0: $(cat "$work/app.err")"
+
+step "remove the package"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q veskora >"$work/apt.log"
+installed=""
+[ ! -e /usr/bin/veskora ] || fail "/usr/bin/veskora is still there after removing the package"
+echo "install test passed"
