@@ -1,0 +1,19 @@
+#pragma once
+
+#include "forms/Types.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace forms::x11 {
+
+// The form button of an X pointer button; the wheel (4 to 7) and side buttons (8, 9) have none.
+[[nodiscard]] std::optional<TMouseButton> MouseButtonOf(std::uint8_t xButton);
+
+// Shift, Ctrl, Alt (Mod1) and the held buttons of an X event's state field.
+[[nodiscard]] TShiftState ShiftStateOf(std::uint16_t xState);
+
+// The virtual key of an xkb keysym: never 0, so every press is a key-down of some key.
+[[nodiscard]] Word VirtualKeyOf(std::uint32_t keysym);
+
+} // namespace forms::x11

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace forms::x11 {
+
+// The core keyboard as xkbcommon sees it: its keymap and the layout and modifiers in force,
+// kept current from the server's XKB events.
+class TKeyboard {
+  public:
+    // Throws EWindowSystemError when the server lacks the XKB extension.
+    explicit TKeyboard(xcb_connection_t* connection);
+
+    // The keysym a key press produces now (NoSymbol when it produces none or several).
+    [[nodiscard]] std::uint32_t KeysymOf(xcb_keycode_t keycode) const;
+    // Takes an XKB event (true) or leaves any other event alone (false).
+    bool Handle(const xcb_generic_event_t& event);
+
+  private:
+    struct TFreeContext {
+        void operator()(xkb_context* p) const { xkb_context_unref(p); }
+    };
+    struct TFreeKeymap {
+        void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }
+    };
+    struct TFreeState {
+        void operator()(xkb_state* p) const { xkb_state_unref(p); }
+    };
+
+    [[nodiscard]] bool LoadKeymap();
+    void SelectEvents() const;
+
+    xcb_connection_t* connection_;
+    std::unique_ptr<xkb_context, TFreeContext> context_;
+    std::unique_ptr<xkb_keymap, TFreeKeymap> keymap_;
+    std::unique_ptr<xkb_state, TFreeState> state_;
+    std::int32_t device_ = -1;
+    std::uint8_t eventBase_ = 0;
+};
+
+} // namespace forms::x11

@@ -1,0 +1,52 @@
+#include "forms/x11/SignalWatch.h"
+
+#include "forms/Exception.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace forms::x11 {
+
+namespace {
+
+[[nodiscard]] sigset_t CloseSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+} // namespace
+
+TSignalWatch::TSignalWatch() {
+    const sigset_t set = CloseSignals();
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        throw EWindowSystemError(std::string("cannot watch signals: ") + std::strerror(error));
+    }
+}
+
+TSignalWatch::~TSignalWatch() {
+    (void)Take(); // a late signal must not kill the process once the mask is restored
+    close(fd_);
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool TSignalWatch::Take() const {
+    bool any = false;
+    signalfd_siginfo info{};
+    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        any = true;
+    }
+    return any;
+}
+
+} // namespace forms::x11

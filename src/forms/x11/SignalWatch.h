@@ -1,0 +1,25 @@
+#pragma once
+
+#include <csignal>
+
+namespace forms::x11 {
+
+// SIGTERM, SIGHUP and SIGINT turned into a readable descriptor, so the event loop sees them as
+// input instead of being interrupted. Blocks them for the life of the object.
+class TSignalWatch {
+  public:
+    TSignalWatch();
+    TSignalWatch(const TSignalWatch&) = delete;
+    TSignalWatch& operator=(const TSignalWatch&) = delete;
+    ~TSignalWatch();
+
+    [[nodiscard]] int Fd() const { return fd_; }
+    // Reads every pending signal; true when at least one arrived.
+    [[nodiscard]] bool Take() const;
+
+  private:
+    sigset_t previous_{};
+    int fd_ = -1;
+};
+
+} // namespace forms::x11

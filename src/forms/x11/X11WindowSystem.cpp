@@ -1,0 +1,371 @@
+#include "forms/x11/X11WindowSystem.h"
+
+#include "forms/Exception.h"
+#include "forms/x11/EventWindow.h"
+#include "forms/x11/InputMapping.h"
+#include "forms/x11/RandrOutputs.h"
+#include "forms/x11/Reply.h"
+#include "forms/x11/WindowProperties.h"
+
+#include <array>
+#include <cerrno>
+#include <poll.h>
+
+namespace forms::x11 {
+
+namespace {
+
+constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+[[nodiscard]] TRect Offset(const TRect& r, const TRect& by) {
+    return {r.Left + by.Left, r.Top + by.Top, r.Right + by.Left, r.Bottom + by.Top};
+}
+
+[[nodiscard]] std::int16_t Coordinate(int v) {
+    return static_cast<std::int16_t>(v);
+}
+[[nodiscard]] std::uint16_t Extent(int v) {
+    return static_cast<std::uint16_t>(v);
+}
+
+template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
+    return reinterpret_cast<const T&>(event);
+}
+
+} // namespace
+
+TX11WindowSystem::TX11WindowSystem()
+    : atoms_(TAtoms::Intern(connection_.Get())),
+      format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
+              connection_.Visual().blue_mask),
+      keyboard_(connection_.Get()), target_(connection_.Get(), format_) {}
+
+TX11WindowSystem::~TX11WindowSystem() {
+    for (const auto& [window, box] : boxes_) {
+        boxLoader_.Api()->Close(box);
+    }
+    for (const auto& [window, state] : windows_) {
+        xcb_free_gc(connection_.Get(), state.Gc);
+        xcb_destroy_window(connection_.Get(), window);
+    }
+    xcb_flush(connection_.Get());
+}
+
+const TRect& TX11WindowSystem::Monitor() {
+    if (!monitor_) {
+        const auto& screen = connection_.Screen();
+        const TRect whole{0, 0, screen.width_in_pixels, screen.height_in_pixels};
+        const auto outputs = QueryOutputs(connection_.Get(), screen.root);
+        monitor_ = outputs ? ChooseMonitor(*outputs, whole) : whole;
+    }
+    return *monitor_;
+}
+
+TX11WindowSystem::TWindow* TX11WindowSystem::Find(xcb_window_t window) {
+    const auto it = windows_.find(window);
+    return it != windows_.end() ? &it->second : nullptr;
+}
+
+THandle TX11WindowSystem::CreateWindow(const TWindowParams& params) {
+    auto* c = connection_.Get();
+    const auto& screen = connection_.Screen();
+    const TRect monitor = Monitor();
+    // Placed on the chosen monitor from the start: without a window manager that is where it
+    // stays, and a window manager fullscreens it on the monitor it was placed on.
+    const TRect bounds = params.Maximized ? monitor : Offset(params.Bounds, monitor);
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::array<std::uint32_t, 3> values{format_.PixelOf(params.Background), 0, MainEvents};
+    xcb_create_window(c, screen.root_depth, window, screen.root, Coordinate(bounds.Left),
+                      Coordinate(bounds.Top), Extent(bounds.Width()), Extent(bounds.Height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values.data());
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    WriteWindowProperties(TPropertyWriter(c, window), atoms_, params, bounds);
+    windows_[window] = {gc, monitor, {bounds.Width(), bounds.Height()}, {}};
+    connection_.Flush();
+    return window;
+}
+
+void TX11WindowSystem::DestroyWindow(THandle window) {
+    const auto* state = Find(window);
+    if (state == nullptr) {
+        return;
+    }
+    xcb_free_gc(connection_.Get(), state->Gc);
+    xcb_destroy_window(connection_.Get(), window);
+    windows_.erase(window);
+    connection_.Flush();
+}
+
+void TX11WindowSystem::ShowWindow(THandle window) {
+    xcb_map_window(connection_.Get(), window);
+    connection_.Flush();
+}
+
+void TX11WindowSystem::HideWindow(THandle window) {
+    auto* c = connection_.Get();
+    xcb_unmap_window(c, window);
+    // A window manager learns of a withdrawal only from this synthetic notice (ICCCM 4.1.4).
+    xcb_unmap_notify_event_t notice{};
+    notice.response_type = XCB_UNMAP_NOTIFY;
+    notice.event = connection_.Screen().root;
+    notice.window = window;
+    xcb_send_event(c, 0, connection_.Screen().root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notice));
+    connection_.Flush();
+}
+
+TSize TX11WindowSystem::ClientSize(THandle window) const {
+    const auto it = windows_.find(window);
+    return it != windows_.end() ? it->second.Size : TSize{};
+}
+
+void TX11WindowSystem::SetBackground(THandle window, TColor rgb) {
+    const std::uint32_t pixel = format_.PixelOf(rgb);
+    xcb_change_window_attributes(connection_.Get(), window, XCB_CW_BACK_PIXEL, &pixel);
+}
+
+void TX11WindowSystem::Erase(THandle window, const TRect& area) {
+    const auto* state = Find(window);
+    if (state == nullptr) {
+        return;
+    }
+    const TRect clipped = Intersect(area, RectOfSize(state->Size));
+    if (clipped.IsEmpty()) {
+        return;
+    }
+    // The server fills with the background pixel and answers with Expose: that is the Paint.
+    xcb_clear_area(connection_.Get(), 1, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
+                   Extent(clipped.Width()), Extent(clipped.Height()));
+    connection_.Flush();
+}
+
+TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
+    const auto* state = Find(window);
+    target_.Bind(window, state != nullptr ? state->Gc : XCB_NONE,
+                 state != nullptr ? state->Size : TSize{});
+    return target_;
+}
+
+void TX11WindowSystem::EndPaint(THandle /*window*/) {
+    connection_.Flush();
+}
+
+void TX11WindowSystem::ReleaseCapture() {
+    xcb_ungrab_pointer(connection_.Get(), XCB_CURRENT_TIME);
+    connection_.Flush();
+}
+
+std::optional<TEvent> TX11WindowSystem::PollEvent() {
+    connection_.Flush();
+    Pump();
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    return Take();
+}
+
+TEvent TX11WindowSystem::WaitEvent() {
+    for (;;) {
+        // Flush first: a flush may read, and what it reads must not sit unseen while we block.
+        connection_.Flush();
+        Pump();
+        if (!pending_.empty()) {
+            return Take();
+        }
+        std::array<pollfd, 2> fds{{{connection_.Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}}};
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            throw EWindowSystemError("cannot wait for the X server");
+        }
+    }
+}
+
+TEvent TX11WindowSystem::Take() {
+    TEvent event = pending_.front();
+    pending_.pop_front();
+    return event;
+}
+
+void TX11WindowSystem::Pump() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get())) {
+        const TReply<xcb_generic_event_t> owned(event);
+        Translate(*event);
+    }
+    connection_.ThrowIfBroken();
+    if (signals_.Take()) {
+        TEvent close;
+        close.Kind = TEventKind::CloseRequest;
+        pending_.push_back(close);
+    }
+}
+
+void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
+    if (keyboard_.Handle(event)) {
+        return;
+    }
+    if (const auto box = boxes_.find(EventWindow(event)); box != boxes_.end()) {
+        TranslateForBox(box->second, event);
+        return;
+    }
+    switch (event.response_type & 0x7FU) {
+    case XCB_EXPOSE:
+        OnExpose(As<xcb_expose_event_t>(event));
+        break;
+    case XCB_BUTTON_PRESS:
+        OnButtonPress(As<xcb_button_press_event_t>(event));
+        break;
+    case XCB_KEY_PRESS:
+        OnKeyPress(As<xcb_key_press_event_t>(event));
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        OnConfigure(As<xcb_configure_notify_event_t>(event));
+        break;
+    case XCB_CLIENT_MESSAGE:
+        OnClientMessage(As<xcb_client_message_event_t>(event));
+        break;
+    default:
+        break; // errors of requests made in passing, and notices nobody above needs
+    }
+}
+
+void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& event) {
+    const bool key = (event.response_type & 0x7FU) == XCB_KEY_PRESS;
+    const std::uint32_t keysym =
+        key ? keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail) : 0;
+    if (IsDeleteRequest(event) ||
+        boxLoader_.Api()->Handle(box, &event, keysym) == TErrorBoxAnswer::Dismiss) {
+        TEvent dismissed;
+        dismissed.Kind = TEventKind::BoxDismissed;
+        dismissed.Window = EventWindow(event);
+        pending_.push_back(dismissed);
+    }
+}
+
+void TX11WindowSystem::OnExpose(const xcb_expose_event_t& event) {
+    auto* state = Find(event.window);
+    if (state == nullptr) {
+        return;
+    }
+    state->Exposed =
+        Union(state->Exposed, {event.x, event.y, event.x + event.width, event.y + event.height});
+    if (event.count != 0) {
+        return;
+    }
+    TEvent paint;
+    paint.Kind = TEventKind::Paint;
+    paint.Window = event.window;
+    paint.Area = state->Exposed;
+    state->Exposed = {};
+    pending_.push_back(paint);
+}
+
+void TX11WindowSystem::OnButtonPress(const xcb_button_press_event_t& event) {
+    const auto button = MouseButtonOf(event.detail);
+    if (!button || Find(event.event) == nullptr) {
+        return;
+    }
+    TEvent press;
+    press.Kind = TEventKind::MouseDown;
+    press.Window = event.event;
+    press.Button = *button;
+    press.Shift = ShiftStateOf(event.state);
+    press.Pos = {event.event_x, event.event_y};
+    pending_.push_back(press);
+}
+
+void TX11WindowSystem::OnKeyPress(const xcb_key_press_event_t& event) {
+    if (Find(event.event) == nullptr) {
+        return;
+    }
+    TEvent key;
+    key.Kind = TEventKind::KeyDown;
+    key.Window = event.event;
+    key.Key = VirtualKeyOf(keyboard_.KeysymOf(event.detail));
+    key.Shift = ShiftStateOf(event.state);
+    pending_.push_back(key);
+}
+
+void TX11WindowSystem::OnConfigure(const xcb_configure_notify_event_t& event) {
+    auto* state = Find(event.window);
+    const TSize size{event.width, event.height};
+    if (state == nullptr || state->Size == size) {
+        return;
+    }
+    state->Size = size;
+    TEvent resize;
+    resize.Kind = TEventKind::Resize;
+    resize.Window = event.window;
+    resize.Size = size;
+    pending_.push_back(resize);
+}
+
+void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) {
+    if (event.type != atoms_.WmProtocols || event.format != 32) {
+        return;
+    }
+    if (event.data.data32[0] == atoms_.NetWmPing) {
+        // Answer the window manager's "are you alive" by handing the message back to the root.
+        xcb_client_message_event_t pong = event;
+        const xcb_window_t root = connection_.Screen().root;
+        pong.window = root;
+        xcb_send_event(connection_.Get(), 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&pong));
+        return;
+    }
+    if (event.data.data32[0] == atoms_.WmDeleteWindow && Find(event.window) != nullptr) {
+        TEvent close;
+        close.Kind = TEventKind::CloseRequest;
+        close.Window = event.window;
+        pending_.push_back(close);
+    }
+}
+
+bool TX11WindowSystem::IsDeleteRequest(const xcb_generic_event_t& event) const {
+    if ((event.response_type & 0x7FU) != XCB_CLIENT_MESSAGE) {
+        return false;
+    }
+    const auto& message = As<xcb_client_message_event_t>(event);
+    return message.type == atoms_.WmProtocols && message.format == 32 &&
+           message.data.data32[0] == atoms_.WmDeleteWindow;
+}
+
+THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
+                                       const std::string& text) {
+    const auto* api = boxLoader_.Api();
+    const auto* state = Find(owner);
+    if (api == nullptr || connection_.Broken()) {
+        return NoHandle;
+    }
+    const TRect monitor = state != nullptr ? state->Monitor : Monitor();
+    const TErrorBoxRequest request{
+        connection_.Get(),     &connection_.Screen(),
+        &connection_.Visual(), state != nullptr ? owner : xcb_window_t{XCB_NONE},
+        monitor.Left,          monitor.Top,
+        monitor.Width(),       monitor.Height(),
+        caption.c_str(),       text.c_str()};
+    void* box = api->Open(&request);
+    if (box == nullptr) {
+        return NoHandle;
+    }
+    const xcb_window_t window = api->Window(box);
+    boxes_[window] = box;
+    connection_.Flush();
+    return window;
+}
+
+void TX11WindowSystem::CloseErrorBox(THandle box) {
+    const auto it = boxes_.find(box);
+    if (it == boxes_.end()) {
+        return;
+    }
+    boxLoader_.Api()->Close(it->second);
+    boxes_.erase(it);
+    connection_.Flush();
+}
+
+} // namespace forms::x11

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "forms/WindowSystem.h"
+#include "forms/x11/Atoms.h"
+#include "forms/x11/Connection.h"
+#include "forms/x11/ErrorBoxLoader.h"
+#include "forms/x11/Keyboard.h"
+#include "forms/x11/PixelFormat.h"
+#include "forms/x11/SignalWatch.h"
+#include "forms/x11/X11RasterTarget.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+
+namespace forms::x11 {
+
+// The form library's window system on an X server, spoken to directly over XCB. The server
+// does all filling: a window's colour is its background pixel, erasing is ClearArea, and the
+// Expose events that follow become Paint events.
+class TX11WindowSystem : public TWindowSystem {
+  public:
+    // Connects to $DISPLAY; throws EWindowSystemError when that fails.
+    TX11WindowSystem();
+    ~TX11WindowSystem() override;
+    TX11WindowSystem(const TX11WindowSystem&) = delete;
+    TX11WindowSystem& operator=(const TX11WindowSystem&) = delete;
+
+    THandle CreateWindow(const TWindowParams& params) override;
+    void DestroyWindow(THandle window) override;
+    void ShowWindow(THandle window) override;
+    void HideWindow(THandle window) override;
+    [[nodiscard]] TSize ClientSize(THandle window) const override;
+    void SetBackground(THandle window, TColor rgb) override;
+    void Erase(THandle window, const TRect& area) override;
+    TRasterTarget& BeginPaint(THandle window) override;
+    void EndPaint(THandle window) override;
+    void ReleaseCapture() override;
+    std::optional<TEvent> PollEvent() override;
+    TEvent WaitEvent() override;
+    THandle OpenErrorBox(THandle owner, const std::string& caption,
+                         const std::string& text) override;
+    void CloseErrorBox(THandle box) override;
+
+  private:
+    struct TWindow {
+        xcb_gcontext_t Gc = XCB_NONE;
+        TRect Monitor;
+        TSize Size;
+        TRect Exposed; // Expose rectangles gathered until the last of a series
+    };
+
+    [[nodiscard]] const TRect& Monitor();
+    [[nodiscard]] TWindow* Find(xcb_window_t window);
+    void Pump();
+    void Translate(const xcb_generic_event_t& event);
+    void TranslateForBox(void* box, const xcb_generic_event_t& event);
+    void OnExpose(const xcb_expose_event_t& event);
+    void OnButtonPress(const xcb_button_press_event_t& event);
+    void OnKeyPress(const xcb_key_press_event_t& event);
+    void OnConfigure(const xcb_configure_notify_event_t& event);
+    void OnClientMessage(const xcb_client_message_event_t& event);
+    [[nodiscard]] bool IsDeleteRequest(const xcb_generic_event_t& event) const;
+    [[nodiscard]] TEvent Take();
+
+    TSignalWatch signals_; // first: the signals are blocked before anything else happens
+    TConnection connection_;
+    TAtoms atoms_;
+    TPixelFormat format_;
+    TKeyboard keyboard_;
+    TX11RasterTarget target_;
+    TErrorBoxLoader boxLoader_;
+    std::optional<TRect> monitor_;
+    std::map<xcb_window_t, TWindow> windows_;
+    std::map<xcb_window_t, void*> boxes_;
+    std::deque<TEvent> pending_;
+};
+
+} // namespace forms::x11

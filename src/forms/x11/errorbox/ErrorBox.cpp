@@ -1,0 +1,223 @@
+#include "forms/x11/errorbox/ErrorBox.h"
+
+#include "forms/x11/PixelFormat.h"
+#include "forms/x11/PropertyWriter.h"
+#include "forms/x11/Reply.h"
+#include "forms/x11/WmHints.h"
+#include "forms/x11/errorbox/StopSign.h"
+
+#include <algorithm>
+#include <array>
+#include <cairo-xcb.h>
+#include <pango/pangocairo.h>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace forms::x11 {
+
+namespace {
+
+constexpr const char* Font = "Sans 10";
+constexpr int MaxTextWidth = 520;
+constexpr int MonitorMargin = 160;
+constexpr double Face = 0.94; // the box's light grey, also its background pixel
+
+struct TDestroyCairo {
+    void operator()(cairo_t* p) const { cairo_destroy(p); }
+};
+using TCairoPtr = std::unique_ptr<cairo_t, TDestroyCairo>;
+
+struct TFreeFont {
+    void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
+};
+
+[[nodiscard]] PangoLayout* NewLayout(cairo_t* cr, std::string_view text, int wrapWidth) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    const std::unique_ptr<PangoFontDescription, TFreeFont> font(
+        pango_font_description_from_string(Font));
+    pango_layout_set_font_description(layout, font.get());
+    if (wrapWidth > 0) {
+        pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+[[nodiscard]] TSize PixelSize(PangoLayout* layout) {
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    return {width, height};
+}
+
+[[nodiscard]] bool Dismisses(std::uint32_t keysym) {
+    return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
+           keysym == XKB_KEY_space;
+}
+
+template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
+    return reinterpret_cast<const T&>(event);
+}
+
+void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t property) {
+    if (from == XCB_NONE) {
+        return;
+    }
+    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, from, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+    if (!reply || reply->type == XCB_NONE) {
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, property, reply->type, reply->format,
+                        static_cast<std::uint32_t>(xcb_get_property_value_length(reply.get())) *
+                            8U / reply->format,
+                        xcb_get_property_value(reply.get()));
+}
+
+} // namespace
+
+TErrorBox::TErrorBox(const TErrorBoxRequest& request)
+    : connection_(request.Connection), atoms_(TAtoms::Intern(request.Connection)) {
+    const std::unique_ptr<cairo_surface_t, TDestroySurface> scratch(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    const TCairoPtr measure(cairo_create(scratch.get()));
+    const int wrap = std::min(MaxTextWidth, std::max(1, request.MonitorWidth - MonitorMargin));
+    text_.reset(NewLayout(measure.get(), request.Text, wrap));
+    label_.reset(NewLayout(measure.get(), "OK", 0));
+    if (cairo_status(measure.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot lay out the error box");
+    }
+    const TRect monitor{request.MonitorLeft, request.MonitorTop,
+                        request.MonitorLeft + request.MonitorWidth,
+                        request.MonitorTop + request.MonitorHeight};
+    layout_ = LayOutBox(PixelSize(text_.get()), PixelSize(label_.get()), monitor);
+    CreateWindow(request);
+}
+
+TErrorBox::~TErrorBox() {
+    surface_.reset();
+    xcb_destroy_window(connection_, window_);
+    xcb_flush(connection_);
+}
+
+void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
+    const auto& screen = *request.Screen;
+    const TPixelFormat format(request.Visual->red_mask, request.Visual->green_mask,
+                              request.Visual->blue_mask);
+    constexpr auto grey = static_cast<std::uint8_t>(Face * 255 + 0.5);
+    window_ = xcb_generate_id(connection_);
+    const std::array<std::uint32_t, 2> values{
+        format.PixelOf(RGB(grey, grey, grey)),
+        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
+            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const TRect& box = layout_.Box;
+    xcb_create_window(connection_, screen.root_depth, window_, screen.root,
+                      static_cast<std::int16_t>(box.Left), static_cast<std::int16_t>(box.Top),
+                      static_cast<std::uint16_t>(box.Width()),
+                      static_cast<std::uint16_t>(box.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
+    WriteProperties(request);
+    surface_.reset(cairo_xcb_surface_create(connection_, window_,
+                                            const_cast<xcb_visualtype_t*>(request.Visual),
+                                            box.Width(), box.Height()));
+    xcb_map_window(connection_, window_);
+    xcb_flush(connection_);
+}
+
+void TErrorBox::WriteProperties(const TErrorBoxRequest& request) const {
+    const TPropertyWriter writer(connection_, window_);
+    const std::string_view caption = request.Caption;
+    writer.Bytes(XCB_ATOM_WM_NAME, atoms_.Utf8String, caption);
+    writer.Bytes(atoms_.NetWmName, atoms_.Utf8String, caption);
+    CopyProperty(connection_, request.Owner, window_, XCB_ATOM_WM_CLASS);
+    CopyProperty(connection_, request.Owner, window_, XCB_ATOM_WM_CLIENT_MACHINE);
+    const std::array<std::uint32_t, 1> pid{static_cast<std::uint32_t>(getpid())};
+    writer.Words(atoms_.NetWmPid, XCB_ATOM_CARDINAL, pid);
+    const std::array<std::uint32_t, 1> protocols{atoms_.WmDeleteWindow};
+    writer.Words(atoms_.WmProtocols, XCB_ATOM_ATOM, protocols);
+    if (request.Owner != XCB_NONE) {
+        const std::array<std::uint32_t, 1> owner{request.Owner};
+        writer.Words(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, owner);
+    }
+    const std::array<std::uint32_t, 1> type{atoms_.NetWmWindowTypeDialog};
+    writer.Words(atoms_.NetWmWindowType, XCB_ATOM_ATOM, type);
+    const std::array<std::uint32_t, 1> state{atoms_.NetWmStateModal};
+    writer.Words(atoms_.NetWmState, XCB_ATOM_ATOM, state);
+    writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, NormalHints(layout_.Box, true));
+    writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FocusHints());
+}
+
+TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, std::uint32_t keysym) {
+    switch (event.response_type & 0x7FU) {
+    case XCB_EXPOSE:
+        if (As<xcb_expose_event_t>(event).count == 0) {
+            Draw();
+        }
+        break;
+    case XCB_MAP_NOTIFY:
+        // Keys must reach the box even with no window manager to hand it the focus.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        break;
+    case XCB_KEY_PRESS:
+        return Dismisses(keysym) ? TErrorBoxAnswer::Dismiss : TErrorBoxAnswer::Continue;
+    case XCB_BUTTON_PRESS:
+        return OnButton(As<xcb_button_press_event_t>(event), true);
+    case XCB_BUTTON_RELEASE:
+        return OnButton(As<xcb_button_press_event_t>(event), false);
+    default:
+        break;
+    }
+    return TErrorBoxAnswer::Continue;
+}
+
+TErrorBoxAnswer TErrorBox::OnButton(const xcb_button_press_event_t& event, bool press) {
+    constexpr std::uint8_t Primary = 1;
+    if (event.detail != Primary) {
+        return TErrorBoxAnswer::Continue;
+    }
+    const bool onButton = layout_.Button.Contains({event.event_x, event.event_y});
+    const bool wasPressed = pressed_;
+    pressed_ = press && onButton;
+    if (pressed_ != wasPressed) {
+        Draw();
+    }
+    // Like any push button: it acts on release, and only if the press began on it too.
+    return !press && wasPressed && onButton ? TErrorBoxAnswer::Dismiss : TErrorBoxAnswer::Continue;
+}
+
+void TErrorBox::Draw() const {
+    const TCairoPtr cr(cairo_create(surface_.get()));
+    cairo_set_source_rgb(cr.get(), Face, Face, Face);
+    cairo_paint(cr.get());
+    DrawStopSign(cr.get(), layout_.Icon.Left, layout_.Icon.Top, layout_.Icon.Width());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_move_to(cr.get(), layout_.Text.Left, layout_.Text.Top);
+    pango_cairo_update_layout(cr.get(), text_.get());
+    pango_cairo_show_layout(cr.get(), text_.get());
+    DrawButton(cr.get());
+    cairo_surface_flush(surface_.get());
+    xcb_flush(connection_);
+}
+
+void TErrorBox::DrawButton(cairo_t* cr) const {
+    const TRect& b = layout_.Button;
+    const double fill = pressed_ ? 0.80 : 0.99;
+    cairo_rectangle(cr, b.Left + 0.5, b.Top + 0.5, b.Width() - 1, b.Height() - 1);
+    cairo_set_source_rgb(cr, fill, fill, fill);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const TSize label = PixelSize(label_.get());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, b.Left + (b.Width() - label.Width) / 2,
+                  b.Top + (b.Height() - label.Height) / 2);
+    pango_cairo_update_layout(cr, label_.get());
+    pango_cairo_show_layout(cr, label_.get());
+}
+
+} // namespace forms::x11
