@@ -32,11 +32,17 @@ share/icons/hicolor/32x32/apps/veskora.png
 share/icons/hicolor/scalable/apps/veskora.svg
 share/man/man1/veskora.1.gz
 share/metainfo/veskora.metainfo.xml"
-# Private modules of the program, if it has any, live in lib/veskora and nowhere else.
-actual=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -v '^lib/veskora/[^/]*\.so$' | sort)
+# The program's private modules (the error box) live in ${libdir}/veskora and nowhere else.
+modules='^lib/([^/]+/)?veskora/[^/]+\.so$'
+actual=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev "$modules" | sort)
 [ "$actual" = "$expected" ] || fail "installed tree differs:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 [ -x "$root/bin/veskora" ] || fail "bin/veskora is not executable"
+for module in "$build"/*.so; do
+  [ -e "$module" ] || continue
+  found=$(cd "$root" && find . -type f -name "$(basename "$module")" | grep -E "${modules#^}" || true)
+  [ -n "$found" ] || fail "the module $(basename "$module") was built but not installed in \${libdir}/veskora"
+done
 file -b "$root/share/icons/hicolor/32x32/apps/veskora.png" | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
   fail "the hicolor icon is not a 32 x 32 RGBA PNG"
 zcat "$root/share/man/man1/veskora.1.gz" | grep -q "Veskora $version" || fail "manual lacks version $version"
@@ -77,7 +83,7 @@ if [ "$(id -u)" -ne 0 ] || [ "${CI:-}" != true ]; then
 fi
 
 step "install the .deb"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "$deb" >"$work/apt.log" ||
   { cat "$work/apt.log"; fail "apt-get install failed"; }
 installed=1
 [ -x /usr/bin/veskora ] || fail "/usr/bin/veskora is missing after installing the .deb"
@@ -97,7 +103,7 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
-timeout -k 5 30 /usr/bin/veskora 2>"$work/app.err" &
+env -u WAYLAND_DISPLAY timeout -k 5 30 /usr/bin/veskora 2>"$work/app.err" &
 app_pid=$!
 "$smoke_key" || fail "could not press a key on the program's window: $(cat "$work/app.err")"
 status=0
