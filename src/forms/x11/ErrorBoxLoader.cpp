@@ -9,6 +9,9 @@
 #ifndef VESKORA_MODULE_DIR
 #define VESKORA_MODULE_DIR "/usr/local/lib/veskora"
 #endif
+#ifndef VESKORA_MODULE_RELDIR
+#define VESKORA_MODULE_RELDIR "../lib/veskora"
+#endif
 
 namespace forms::x11 {
 
@@ -21,9 +24,11 @@ namespace {
 }
 
 [[nodiscard]] void* OpenModule() {
-    const std::array<std::filesystem::path, 2> dirs{ExecutableDir(), VESKORA_MODULE_DIR};
+    const std::filesystem::path exeDir = ExecutableDir();
+    const std::array<std::filesystem::path, 3> dirs{exeDir, exeDir / VESKORA_MODULE_RELDIR,
+                                                    VESKORA_MODULE_DIR};
     for (const auto& dir : dirs) {
-        if (dir.empty()) {
+        if (dir.empty() || dir.is_relative()) {
             continue;
         }
         const std::string path = (dir / ErrorBoxModuleName).string();

@@ -5,7 +5,8 @@
 namespace forms::x11 {
 
 // Finds and opens the error-box module on first use: next to the executable (the build tree),
-// then in the installed module directory. Once loaded it stays for the life of the process: the
+// then in the module directory relative to the executable (installed, under any prefix), then
+// in the configured one. Once loaded it stays for the life of the process: the
 // GLib-based libraries it pulls in cannot be unloaded safely.
 class TErrorBoxLoader {
   public:
