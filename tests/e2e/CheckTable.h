@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Runs checks one after another, each timed and caught, and prints one row per check:
+// name, PASS or FAIL, time; failures with what was seen below the table.
+class CheckTable {
+  public:
+    explicit CheckTable(std::string group) : group_(std::move(group)) {}
+
+    // Put before every name from now on (e.g. the server or window manager in use).
+    void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+
+    // Runs check now; a thrown exception fails it. Returns whether it passed.
+    bool Run(const std::string& name, const std::function<void()>& check);
+    // A row for a check that could not run (its set-up failed).
+    void Fail(const std::string& name, const std::string& reason);
+
+    void Print() const;
+    [[nodiscard]] bool AllPassed() const;
+
+  private:
+    struct Row {
+        std::string Name;
+        bool Passed = false;
+        std::chrono::milliseconds Time{0};
+        std::string Detail;
+    };
+    std::string group_;
+    std::string prefix_;
+    std::vector<Row> rows_;
+};
+
+} // namespace e2e

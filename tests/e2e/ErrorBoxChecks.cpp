@@ -1,0 +1,74 @@
+#include "CheckFailure.h"
+#include "Checks.h"
+#include "ErrorBox.h"
+#include "ExpectedScreen.h"
+#include "ProgramUnderTest.h"
+#include "TestPatterns.h"
+#include "xharness/Wait.h"
+
+#include <X11/keysym.h>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+// The row of pixels just inside the top of the monitor, well clear of a box in the middle.
+void ExpectTopRowShows(xharness::Desktop& desktop, const ProgramUnderTest& run, int pattern) {
+    const auto& monitor = run.Monitor();
+    const xharness::Rectangle row{monitor.X + 1, monitor.Y + 1, monitor.Width - 2, 1};
+    const auto want =
+        desktop.X().Format().FromRgb(PatternRgb.at(static_cast<std::size_t>(pattern)));
+    for (const auto pixel : desktop.X().GetImage(row).Pixels) {
+        Expect(pixel == want, "the window shows " + desktop.X().Format().Describe(pixel) +
+                                  " instead of pattern " + std::to_string(pattern));
+    }
+}
+
+} // namespace
+
+void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    ProgramUnderTest run(desktop, context.ThrowingProgram);
+    auto& x = desktop.X();
+    xcb_window_t box = XCB_WINDOW_NONE;
+    table.Run("a throwing handler shows a box captioned Veskora, transient for the window", [&] {
+        run.Window();
+        run.ExpectPattern();
+        run.Click(3); // steps to 1, then throws
+        const auto found = WaitForTransient(x, run.Window(), std::chrono::milliseconds(5000));
+        Expect(found.has_value(), "no box transient for the window within 5 s; standard error: " +
+                                      run.Process().StandardError());
+        box = *found;
+        const auto caption = x.GetProperty(box, "_NET_WM_NAME");
+        Expect(caption && caption->Text() == "Veskora",
+               "_NET_WM_NAME of the box is " + (caption ? caption->Text() : std::string("absent")));
+        const std::string error = run.Process().StandardError();
+        Expect(error == "Veskora: boom.\n", "standard error is \"" + error + "\"");
+    });
+    table.Run("presses on the window do not step while the box is up (same run)", [&] {
+        Expect(box != XCB_WINDOW_NONE, "no box");
+        ExpectTopRowShows(desktop, run, 1);
+        desktop.Pointer().MovePointer(run.Monitor().X + 4, run.Monitor().Y + 4);
+        for (const int button : {3, 1, 1}) {
+            desktop.Pointer().Click(button);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x.Sync();
+        ExpectTopRowShows(desktop, run, 1);
+        Expect(x.IsViewable(box), "the box went away");
+        Expect(run.Process().Running(), "the program ended");
+    });
+    table.Run("Enter dismisses the box, then presses step again (same run)", [&] {
+        Expect(box != XCB_WINDOW_NONE, "no box");
+        desktop.Keyboard().Tap(XK_Return);
+        Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); },
+                                   std::chrono::milliseconds(3000)),
+               "the box is still up 3 s after Enter");
+        Expect(run.Process().Running(), "Enter closed the program too");
+        run.ExpectPattern();
+        run.Click(1);
+        run.ExpectPattern();
+    });
+}
+
+} // namespace e2e

@@ -1,0 +1,111 @@
+#include "CheckFailure.h"
+#include "Checks.h"
+#include "ProgramUnderTest.h"
+#include "xharness/Wait.h"
+
+#include <X11/keysym.h>
+#include <array>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+constexpr auto ClosesWithin = std::chrono::milliseconds(1000);
+
+struct KeyCase {
+    const char* Name;
+    std::vector<std::uint32_t> Chord; // pressed in order, released in reverse
+};
+
+const std::array<KeyCase, 10>& ClosingKeys() {
+    static const std::array<KeyCase, 10> keys = {{
+        {"Shift", {XK_Shift_L}},
+        {"Ctrl", {XK_Control_L}},
+        {"Alt", {XK_Alt_L}},
+        {"Shift+Tab", {XK_Shift_L, XK_Tab}},
+        {"Esc", {XK_Escape}},
+        {"Enter", {XK_Return}},
+        {"Right arrow", {XK_Right}},
+        {"F1", {XK_F1}},
+        {"F10", {XK_F10}},
+        {"letter q", {XK_q}},
+    }};
+    return keys;
+}
+
+// Keys go to the focused window: under a window manager wait until it has given the
+// window the focus; without one the focus follows the pointer, which is put inside.
+void ReadyForKeys(xharness::Desktop& desktop, ProgramUnderTest& run) {
+    run.ExpectPattern();
+    const auto& monitor = run.Monitor();
+    desktop.Pointer().MovePointer(monitor.X + monitor.Width / 2, monitor.Y + monitor.Height / 2);
+    if (!desktop.HasWindowManager()) {
+        return;
+    }
+    auto* c = desktop.X().Raw();
+    Expect(xharness::WaitUntil(
+               [&] {
+                   auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+                   const bool ours = focus != nullptr && focus->focus == run.Window();
+                   std::free(focus);
+                   return ours;
+               },
+               std::chrono::milliseconds(3000)),
+           "the window never got the keyboard focus");
+}
+
+bool AutoRepeatOn(xharness::Desktop& desktop) {
+    auto* c = desktop.X().Raw();
+    auto* control = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    const bool on = control != nullptr && control->global_auto_repeat != 0;
+    std::free(control);
+    return on;
+}
+
+void PressChord(xharness::Desktop& desktop, const std::vector<std::uint32_t>& chord) {
+    for (const auto key : chord) {
+        desktop.Keyboard().KeyDown(key);
+    }
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) {
+        desktop.Keyboard().KeyUp(*key);
+    }
+}
+
+void ExpectKeyCloses(xharness::Desktop& desktop, const SuiteContext& context, const KeyCase& key) {
+    ProgramUnderTest run(desktop, context.Program);
+    ReadyForKeys(desktop, run);
+    PressChord(desktop, key.Chord);
+    run.ExpectCleanExit(ClosesWithin);
+}
+
+} // namespace
+
+void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    table.Run("Tab held 1 s with auto-repeat leaves it open", [&] {
+        ProgramUnderTest run(desktop, context.Program);
+        ReadyForKeys(desktop, run);
+        Expect(AutoRepeatOn(desktop), "the server has auto-repeat off");
+        desktop.Keyboard().KeyDown(XK_Tab);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        desktop.Keyboard().KeyUp(XK_Tab);
+        Expect(!run.Process().WaitExit(std::chrono::milliseconds(300)).has_value(),
+               "it ended with " +
+                   (run.Process().Status() ? run.Process().Status()->Describe() : std::string()));
+        run.ExpectPattern();
+    });
+    for (const auto& key : ClosingKeys()) {
+        table.Run(std::string(key.Name) + " closes it with status 0 within 1 s",
+                  [&] { ExpectKeyCloses(desktop, context, key); });
+    }
+}
+
+void AddOneKeyCheck(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    const auto& key = ClosingKeys()[4];
+    table.Run(std::string(key.Name) + " closes it with status 0 within 1 s",
+              [&] { ExpectKeyCloses(desktop, context, key); });
+}
+
+} // namespace e2e

@@ -1,0 +1,70 @@
+#include "CheckFailure.h"
+#include "Checks.h"
+#include "ProgramUnderTest.h"
+#include "xharness/Wait.h"
+
+#include <csignal>
+
+namespace e2e {
+
+namespace {
+
+constexpr std::uint32_t IconicState = 3;
+constexpr std::uint32_t SourcePager = 2;
+
+bool ShowsOnlyRoot(xharness::Desktop& desktop, const xharness::Rectangle& monitor) {
+    // A strip across the middle is enough to see that the window left the screen.
+    const xharness::Rectangle strip{monitor.X, monitor.Y + monitor.Height / 2, monitor.Width, 1};
+    for (const auto pixel : desktop.X().GetImage(strip).Pixels) {
+        if (pixel != desktop.RootPixel()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
+                        const SuiteContext& context) {
+    table.Run("_NET_CLOSE_WINDOW ends it with status 0", [&] {
+        ProgramUnderTest run(desktop, context.Program);
+        run.ExpectPattern();
+        desktop.X().SendToRoot(run.Window(), "_NET_CLOSE_WINDOW", {0, SourcePager, 0, 0, 0});
+        run.ExpectCleanExit(std::chrono::milliseconds(2000));
+    });
+    table.Run("SIGTERM ends it with status 0", [&] {
+        ProgramUnderTest run(desktop, context.Program);
+        run.ExpectPattern();
+        run.Process().Signal(SIGTERM);
+        run.ExpectCleanExit(std::chrono::milliseconds(2000));
+    });
+    ProgramUnderTest run(desktop, context.Program);
+    table.Run("iconify takes it off the screen", [&] {
+        run.Window();
+        for (int i = 0; i < 7; ++i) {
+            run.Click(3);
+        }
+        run.ExpectPattern();
+        desktop.X().SendToRoot(run.Window(), "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
+        Expect(xharness::WaitUntil(
+                   [&] {
+                       return !desktop.X().IsViewable(run.Window()) &&
+                              ShowsOnlyRoot(desktop, run.Monitor());
+                   },
+                   std::chrono::milliseconds(3000)),
+               "still viewable or still on the screen 3 s later");
+        Expect(run.Process().Running(), "it ended");
+    });
+    table.Run("restore shows the same pattern, presses still step (same run)", [&] {
+        desktop.X().SendToRoot(run.Window(), "_NET_ACTIVE_WINDOW", {SourcePager, 0, 0, 0, 0});
+        Expect(xharness::WaitUntil([&] { return desktop.X().IsViewable(run.Window()); },
+                                   std::chrono::milliseconds(3000)),
+               "not viewable 3 s after _NET_ACTIVE_WINDOW");
+        run.ExpectPattern();
+        run.Click(3);
+        run.ExpectPattern();
+    });
+}
+
+} // namespace e2e

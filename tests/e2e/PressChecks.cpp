@@ -1,0 +1,122 @@
+#include "CheckFailure.h"
+#include "Checks.h"
+#include "ProgramUnderTest.h"
+#include "TestPatterns.h"
+#include "xharness/DamageWatch.h"
+
+#include <array>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+// Long enough for a program that answers in milliseconds to have drawn, were it to draw.
+constexpr auto Quiet = std::chrono::milliseconds(300);
+
+void StepTo(ProgramUnderTest& run, int pattern) {
+    run.Window();
+    while (run.Pattern() != pattern) {
+        run.Click(run.Pattern() < pattern ? 3 : 1);
+    }
+    run.ExpectPattern();
+}
+
+// The press must leave the screen as it was and draw nothing at all into the window; a
+// stepping press afterwards must be seen by the same watch, so that silence means something.
+void ExpectNoRepaint(ProgramUnderTest& run, xharness::DamageWatch& damage, int xButton,
+                     int controlButton) {
+    damage.Reset();
+    run.Click(xButton);
+    const auto drawn = damage.Collect(Quiet);
+    Expect(drawn.empty(), std::to_string(drawn.size()) + " areas repainted, first " +
+                              (drawn.empty() ? std::string() : drawn.front().Describe()));
+    run.ExpectPattern();
+    run.Click(controlButton);
+    run.ExpectPattern();
+    Expect(!damage.Collect(std::chrono::milliseconds(0)).empty(),
+           "the stepping press after it was not seen as a repaint either");
+}
+
+struct ButtonCase {
+    int XButton;
+    const char* Name;
+};
+
+constexpr std::array<ButtonCase, 7> IdleButtons = {{{2, "middle button"},
+                                                    {4, "wheel up (4)"},
+                                                    {5, "wheel down (5)"},
+                                                    {6, "wheel left (6)"},
+                                                    {7, "wheel right (7)"},
+                                                    {8, "side button back (8)"},
+                                                    {9, "side button forward (9)"}}};
+
+// Up into the top clamp, then back down and up in small steps: fifty presses in all.
+std::vector<int> BurstOfFifty() {
+    std::vector<int> presses(18, 3);
+    for (int i = 0; i < 10; ++i) {
+        presses.insert(presses.end(), {1, 1, 3});
+    }
+    presses.insert(presses.end(), {1, 1});
+    return presses;
+}
+
+} // namespace
+
+void AddPressChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    {
+        ProgramUnderTest run(desktop, context.Program);
+        std::unique_ptr<xharness::DamageWatch> damage;
+        table.Run("right on 14 changes and repaints nothing", [&] {
+            StepTo(run, LastPattern);
+            damage = std::make_unique<xharness::DamageWatch>(desktop.X(), run.Window());
+            ExpectNoRepaint(run, *damage, 3, 1);
+        });
+        table.Run("left on 0 changes and repaints nothing (same run)", [&] {
+            Expect(damage != nullptr, "the run did not start");
+            StepTo(run, 0);
+            ExpectNoRepaint(run, *damage, 1, 3);
+        });
+        for (const auto& button : IdleButtons) {
+            table.Run(std::string(button.Name) + " changes and repaints nothing (same run)", [&] {
+                Expect(damage != nullptr, "the run did not start");
+                StepTo(run, 5);
+                ExpectNoRepaint(run, *damage, button.XButton, 3);
+            });
+        }
+    }
+    {
+        ProgramUnderTest run(desktop, context.Program);
+        table.Run("right double click moves two forward", [&] {
+            StepTo(run, 0);
+            run.DoubleClick(3);
+            Expect(run.Pattern() == 2, "model");
+            run.ExpectPattern();
+            run.DoubleClick(3);
+            run.ExpectPattern();
+        });
+        table.Run("left double click moves two back (same run)", [&] {
+            StepTo(run, 4);
+            run.DoubleClick(1);
+            Expect(run.Pattern() == 2, "model");
+            run.ExpectPattern();
+        });
+    }
+    {
+        ProgramUnderTest run(desktop, context.Program);
+        const auto presses = BurstOfFifty();
+        int model = 0;
+        for (const int button : presses) {
+            model = StepModel(model, button);
+        }
+        table.Run("burst of 50 presses ends on pattern " + std::to_string(model), [&] {
+            StepTo(run, 0);
+            for (const int button : presses) {
+                run.Click(button);
+            }
+            run.ExpectPattern();
+        });
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,87 @@
+#include "CheckFailure.h"
+#include "Checks.h"
+#include "xharness/Connection.h"
+#include "xharness/Process.h"
+#include "xharness/TempDir.h"
+#include "xharness/XServer.h"
+
+#include <fstream>
+#include <random>
+
+namespace e2e {
+
+namespace {
+
+constexpr auto FailsWithin = std::chrono::milliseconds(2000);
+
+// An Xauthority file with one wildcard MIT-MAGIC-COOKIE-1 entry, in its binary layout:
+// family, address, display number, name, data, each counted by a big-endian 16-bit length.
+void WriteCookieFile(const std::filesystem::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    const auto field = [&](const std::string& bytes) {
+        out.put(static_cast<char>(bytes.size() >> 8U));
+        out.put(static_cast<char>(bytes.size() & 0xFFU));
+        out << bytes;
+    };
+    out.put(static_cast<char>(0xFF)); // FamilyWild
+    out.put(static_cast<char>(0xFF));
+    field("");
+    field("");
+    field("MIT-MAGIC-COOKIE-1");
+    std::random_device random;
+    std::string cookie(16, '\0');
+    for (auto& byte : cookie) {
+        byte = static_cast<char>(random() & 0xFFU);
+    }
+    field(cookie);
+}
+
+// Nothing of a display the program could fall back on: no DISPLAY and no Wayland socket.
+xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
+    auto env = xharness::Environment::Inherited();
+    env.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY");
+    env.Set("XDG_RUNTIME_DIR", dir.Path().string());
+    return env;
+}
+
+void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
+    xharness::ProcessSpec spec;
+    spec.Path = program;
+    spec.Env = env;
+    xharness::Process process(spec);
+    const auto status = process.WaitExit(FailsWithin);
+    Expect(status.has_value(), "still running after 2 s");
+    const std::string error = process.StandardError();
+    Expect(status->Exited && status->Code == 1,
+           "ended with " + status->Describe() + ", standard error: " + error);
+    Expect(!error.empty() && error.find('\n') == error.size() - 1 && error.size() > 1,
+           "standard error is not one line: \"" + error + "\"");
+    std::printf("    standard error: %s", error.c_str());
+}
+
+} // namespace
+
+void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
+    xharness::TempDir dir;
+    table.Run("no display: one line on standard error, status 1 within 2 s",
+              [&] { ExpectOneLineAndStatus1(context.Program, NoDisplayEnvironment(dir)); });
+    table.Run("nothing listening on the display: one line, status 1 within 2 s", [&] {
+        auto env = NoDisplayEnvironment(dir);
+        env.Set("DISPLAY", ":" + std::to_string(xharness::UnusedDisplayNumber()));
+        ExpectOneLineAndStatus1(context.Program, env);
+    });
+    table.Run("server refuses the connection: one line, status 1 within 2 s", [&] {
+        WriteCookieFile(dir / "cookies");
+        xharness::ServerOptions options;
+        options.Width = 640;
+        options.Height = 480;
+        options.AuthFile = (dir / "cookies").string();
+        xharness::XServer server(options);
+        auto env = NoDisplayEnvironment(dir);
+        env.Set("DISPLAY", server.Display());
+        env.Set("XAUTHORITY", (dir / "no-such-file").string());
+        ExpectOneLineAndStatus1(context.Program, env);
+    });
+}
+
+} // namespace e2e

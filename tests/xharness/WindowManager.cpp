@@ -1,0 +1,78 @@
+#include "xharness/WindowManager.h"
+
+#include "xharness/FindExecutable.h"
+#include "xharness/Wait.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace xharness {
+
+namespace {
+
+bool Announced(Connection& connection) {
+    const auto check = connection.GetProperty(connection.Root(), "_NET_SUPPORTING_WM_CHECK");
+    if (!check || check->Words().empty()) {
+        return false;
+    }
+    return connection.GetProperty(check->Words().front(), "_NET_WM_NAME").has_value();
+}
+
+bool InClientList(Connection& connection, xcb_window_t window) {
+    const auto list = connection.GetProperty(connection.Root(), "_NET_CLIENT_LIST");
+    if (!list) {
+        return false;
+    }
+    const auto words = list->Words();
+    return std::find(words.begin(), words.end(), window) != words.end();
+}
+
+// openbox announces itself before it handles requests, and a map requested in between is
+// lost. So a probe window of ours is mapped (again, if need be) until openbox takes it on.
+void WaitUntilManaging(Connection& connection) {
+    auto* c = connection.Raw();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, connection.Root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, probe);
+        connection.Sync();
+        const bool managed = WaitUntil([&] { return InClientList(connection, probe); },
+                                       std::chrono::milliseconds(300));
+        xcb_destroy_window(c, probe);
+        connection.Sync();
+        if (managed) {
+            WaitUntil([&] { return !InClientList(connection, probe); },
+                      std::chrono::milliseconds(2000));
+            return;
+        }
+    }
+    throw std::runtime_error("openbox never took on a window");
+}
+
+} // namespace
+
+WindowManager::WindowManager(Connection& connection, const std::string& display) {
+    ProcessSpec spec;
+    spec.Path = FindExecutable("openbox");
+    spec.Args = {"--sm-disable"};
+    spec.Env.Set("DISPLAY", display)
+        .Set("HOME", home_.Path().string())
+        .Set("XDG_CONFIG_HOME", (home_ / "config").string())
+        .Set("XDG_CACHE_HOME", (home_ / "cache").string())
+        .Set("XDG_DATA_HOME", (home_ / "data").string());
+    process_ = std::make_unique<Process>(spec);
+    if (!WaitUntil([&] { return Announced(connection) || !process_->Running(); },
+                   std::chrono::milliseconds(10000), std::chrono::milliseconds(10)) ||
+        !process_->Running()) {
+        throw std::runtime_error("openbox did not start:\n" + process_->StandardError());
+    }
+    WaitUntilManaging(connection);
+}
+
+WindowManager::~WindowManager() {
+    process_->Stop();
+}
+
+} // namespace xharness
