@@ -1,0 +1,40 @@
+#pragma once
+
+#include "forms/wayland/InputSink.h"
+#include "forms/wayland/WlPtr.h"
+
+#include <cstdint>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+namespace forms::wayland {
+
+// The seat's pointer: presses of the three buttons, and the standard arrow over our windows.
+class TPointer {
+  public:
+    TPointer(wl_pointer* pointer, wl_compositor* compositor, wl_shm* shm, TInputSink& sink,
+             TInputState& state);
+    TPointer(const TPointer&) = delete;
+    TPointer& operator=(const TPointer&) = delete;
+    ~TPointer();
+
+  private:
+    struct TListener;
+    void Enter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+    void Button(std::uint32_t button, std::uint32_t state);
+    void ShowArrow(std::uint32_t serial, int scale);
+    [[nodiscard]] TPoint DevicePoint(wl_fixed_t x, wl_fixed_t y) const;
+
+    wl_pointer* pointer_;
+    wl_compositor* compositor_;
+    wl_shm* shm_;
+    TInputSink& sink_;
+    TInputState& state_;
+    THandle focus_ = NoHandle;
+    TPoint pos_;
+    TWlPtr<wl_surface> cursorSurface_;
+    TWlPtr<wl_cursor_theme> theme_;
+    int themeScale_ = 0;
+};
+
+} // namespace forms::wayland

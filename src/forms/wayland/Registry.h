@@ -1,0 +1,53 @@
+#pragma once
+
+#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Output.h"
+#include "forms/wayland/Seat.h"
+#include "forms/wayland/WlPtr.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wayland-client.h>
+
+namespace forms::wayland {
+
+// The compositor's globals we use, bound once at start; outputs and the seat may come and go.
+class TRegistry {
+  public:
+    // Throws EWindowSystemError when something without which no window can be shown is missing.
+    TRegistry(wl_display* display, TInputSink& sink, std::function<void()> outputsChanged);
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+    ~TRegistry();
+
+    [[nodiscard]] wl_compositor* Compositor() const { return compositor_.get(); }
+    [[nodiscard]] wl_shm* Shm() const { return shm_.get(); }
+    [[nodiscard]] xdg_wm_base* WmBase() const { return wmBase_.get(); }
+    // Null where the compositor offers no viewporter.
+    [[nodiscard]] wp_viewporter* Viewporter() const { return viewporter_.get(); }
+    // Null without a seat.
+    [[nodiscard]] TSeat* Seat() const { return seat_.get(); }
+    [[nodiscard]] const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
+    [[nodiscard]] const TOutput* OutputOf(const wl_output* output) const;
+
+  private:
+    struct TListener;
+    void Add(std::uint32_t name, const char* interface, std::uint32_t version);
+    void Remove(std::uint32_t name);
+
+    wl_display* display_;
+    TInputSink& sink_;
+    std::function<void()> outputsChanged_;
+    TWlPtr<wl_registry> registry_;
+    TWlPtr<wl_compositor> compositor_;
+    TWlPtr<wl_shm> shm_;
+    TWlPtr<xdg_wm_base> wmBase_;
+    TWlPtr<wp_viewporter> viewporter_;
+    std::unique_ptr<TSeat> seat_;
+    std::vector<std::unique_ptr<TOutput>> outputs_;
+};
+
+} // namespace forms::wayland

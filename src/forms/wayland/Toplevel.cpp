@@ -1,0 +1,232 @@
+#include "forms/wayland/Toplevel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <utility>
+
+namespace forms::wayland {
+
+struct TToplevel::TListener {
+    static TToplevel& Of(void* data) { return *static_cast<TToplevel*>(data); }
+
+    static void Enter(void* data, wl_surface* /*surface*/, wl_output* output) {
+        Of(data).Enter(output);
+    }
+    static void Leave(void* data, wl_surface* /*surface*/, wl_output* output) {
+        Of(data).Leave(output);
+    }
+    static void SurfaceConfigure(void* data, xdg_surface* /*surface*/, std::uint32_t serial) {
+        Of(data).Configure(serial);
+    }
+    static void ToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, std::int32_t width,
+                                  std::int32_t height, wl_array* /*states*/) {
+        Of(data).pendingSize_ = {width, height};
+    }
+    static void Close(void* data, xdg_toplevel* /*toplevel*/) {
+        Of(data).owner_.CloseAsked(Of(data).params_.Handle);
+    }
+    static void Bounds(void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
+                       std::int32_t /*height*/) {}
+    static void Capabilities(void* /*data*/, xdg_toplevel* /*toplevel*/,
+                             wl_array* /*capabilities*/) {}
+
+    static constexpr wl_surface_listener SurfaceTable{.enter = Enter, .leave = Leave};
+    static constexpr xdg_surface_listener XdgSurfaceTable{.configure = SurfaceConfigure};
+    static constexpr xdg_toplevel_listener ToplevelTable{
+        .configure = ToplevelConfigure,
+        .close = Close,
+        .configure_bounds = Bounds,
+        .wm_capabilities = Capabilities,
+    };
+};
+
+TToplevel::TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevelParams params)
+    : registry_(registry), owner_(owner), params_(std::move(params)),
+      surface_(wl_compositor_create_surface(registry.Compositor())) {
+    wl_surface_add_listener(surface_.get(), &TListener::SurfaceTable, this);
+    if (registry.Viewporter() != nullptr) {
+        viewport_.reset(wp_viewporter_get_viewport(registry.Viewporter(), surface_.get()));
+    }
+    UpdateScale();
+    const TOutputInfo* output = MainOutput();
+    logical_ =
+        params_.Fullscreen && output != nullptr ? FullscreenLogicalSize({}, *output) : params_.Size;
+}
+
+TToplevel::~TToplevel() {
+    Hide();
+    viewport_.reset();
+    surface_.reset();
+}
+
+void TToplevel::Show() {
+    if (toplevel_) {
+        return;
+    }
+    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(registry_.WmBase(), surface_.get()));
+    xdg_surface_add_listener(xdgSurface_.get(), &TListener::XdgSurfaceTable, this);
+    toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
+    xdg_toplevel_add_listener(toplevel_.get(), &TListener::ToplevelTable, this);
+    xdg_toplevel_set_title(toplevel_.get(), params_.Title.c_str());
+    xdg_toplevel_set_app_id(toplevel_.get(), params_.AppId.c_str());
+    if (params_.Parent != nullptr && params_.Parent->toplevel_) {
+        xdg_toplevel_set_parent(toplevel_.get(), params_.Parent->toplevel_.get());
+    }
+    if (params_.Fullscreen) {
+        // No output named: the compositor puts it where the user works.
+        xdg_toplevel_set_fullscreen(toplevel_.get(), nullptr);
+    } else {
+        // A fixed size tells tiling compositors this is a dialog to float.
+        xdg_toplevel_set_min_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
+        xdg_toplevel_set_max_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
+    }
+    // No buffer yet: the first one waits for the compositor's configure.
+    wl_surface_commit(surface_.get());
+    configured_ = false;
+    presented_ = false;
+}
+
+void TToplevel::Hide() {
+    if (!toplevel_) {
+        return;
+    }
+    toplevel_.reset();
+    xdgSurface_.reset();
+    wl_surface_attach(surface_.get(), nullptr, 0, 0);
+    wl_surface_commit(surface_.get());
+    configured_ = false;
+    presented_ = false;
+}
+
+TSize TToplevel::DeviceSize() const {
+    return wayland::DeviceSize(logical_, scale_);
+}
+
+void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
+    if (!configured_ || !toplevel_) {
+        return;
+    }
+    wl_surface* surface = surface_.get();
+    if (stretched && viewport_) {
+        // The centre pixel alone is shown; its ring of the same colour catches the samples a
+        // compositor takes just outside it when stretching (pixman rounds past the edge).
+        wl_surface_set_buffer_scale(surface, 1);
+        const wl_fixed_t one = wl_fixed_from_int(1);
+        wp_viewport_set_source(viewport_.get(), one, one, one, one);
+        wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
+    } else {
+        wl_surface_set_buffer_scale(surface, scale_);
+        if (viewport_) {
+            const wl_fixed_t unset = wl_fixed_from_int(-1);
+            wp_viewport_set_source(viewport_.get(), unset, unset, unset, unset);
+            wp_viewport_set_destination(viewport_.get(), -1, -1);
+        }
+    }
+    wl_surface_attach(surface, buffer.Buffer(), 0, 0);
+    if (wl_surface_get_version(surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+    } else {
+        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+    wl_surface_commit(surface);
+    buffer.MarkBusy();
+    presented_ = true;
+}
+
+void TToplevel::OutputsChanged() {
+    std::erase_if(entered_,
+                  [this](wl_output* output) { return registry_.OutputOf(output) == nullptr; });
+    UpdateScale();
+}
+
+void TToplevel::Enter(wl_output* output) {
+    if (std::find(entered_.begin(), entered_.end(), output) == entered_.end()) {
+        entered_.push_back(output);
+    }
+    UpdateScale();
+}
+
+void TToplevel::Leave(wl_output* output) {
+    std::erase(entered_, output);
+    UpdateScale();
+}
+
+void TToplevel::Configure(std::uint32_t serial) {
+    xdg_surface_ack_configure(xdgSurface_.get(), serial);
+    const TOutputInfo* output = MainOutput();
+    TSize logical = pendingSize_;
+    if (params_.Fullscreen && output != nullptr) {
+        logical = FullscreenLogicalSize(pendingSize_, *output);
+    } else if (logical.Width <= 0 || logical.Height <= 0) {
+        logical = params_.Size;
+    }
+    const TSize before = DeviceSize();
+    logical_ = logical;
+    configured_ = true;
+    const bool resized = DeviceSize() != before;
+    WarnIfInexact();
+    if (resized || !presented_) {
+        owner_.FrameWanted(params_.Handle, resized);
+    } else {
+        // Same size, same picture: the commit only completes the acknowledgement.
+        wl_surface_commit(surface_.get());
+    }
+}
+
+void TToplevel::UpdateScale() {
+    std::vector<const TOutputInfo*> entered;
+    for (wl_output* output : entered_) {
+        if (const TOutput* known = registry_.OutputOf(output)) {
+            entered.push_back(&known->Info());
+        }
+    }
+    std::vector<const TOutputInfo*> all;
+    for (const auto& output : registry_.Outputs()) {
+        all.push_back(&output->Info());
+    }
+    const int scale = SurfaceScale(entered, all);
+    if (scale == scale_) {
+        return;
+    }
+    const TSize before = DeviceSize();
+    scale_ = scale;
+    WarnIfInexact();
+    if (configured_) {
+        owner_.FrameWanted(params_.Handle, DeviceSize() != before);
+    }
+}
+
+void TToplevel::WarnIfInexact() {
+    if (!params_.Fullscreen || !configured_ || entered_.empty() || warned_) {
+        return;
+    }
+    const TOutputInfo* output = MainOutput();
+    if (output == nullptr || ScaleIsExact(logical_, scale_, *output)) {
+        return;
+    }
+    warned_ = true;
+    const TSize device = DevicePixels(*output);
+    std::cerr << params_.Title << ": warning: the compositor scales this monitor by a fraction ("
+              << device.Width << " x " << device.Height << " pixels shown as " << logical_.Width
+              << " x " << logical_.Height << " at scale " << scale_
+              << "); the grid may not be exact on it\n"
+              << std::flush;
+}
+
+const TOutputInfo* TToplevel::MainOutput() const {
+    for (wl_output* output : entered_) {
+        if (const TOutput* known = registry_.OutputOf(output)) {
+            return &known->Info();
+        }
+    }
+    const TOutputInfo* best = nullptr;
+    for (const auto& output : registry_.Outputs()) {
+        if (best == nullptr || output->Info().Scale > best->Scale) {
+            best = &output->Info();
+        }
+    }
+    return best;
+}
+
+} // namespace forms::wayland

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "forms/Rect.h"
+#include "forms/Types.h"
+#include "forms/wayland/Registry.h"
+#include "forms/wayland/ShmBuffer.h"
+#include "forms/wayland/WlPtr.h"
+
+#include <string>
+#include <vector>
+
+namespace forms::wayland {
+
+// What a toplevel tells the window system that owns it.
+class TToplevelOwner {
+  public:
+    TToplevelOwner() = default;
+    TToplevelOwner(const TToplevelOwner&) = delete;
+    TToplevelOwner& operator=(const TToplevelOwner&) = delete;
+    // The surface wants a new frame; resized when its device size changed.
+    virtual void FrameWanted(THandle window, bool resized) = 0;
+    virtual void CloseAsked(THandle window) = 0;
+
+  protected:
+    ~TToplevelOwner() = default;
+};
+
+struct TToplevelParams {
+    THandle Handle = NoHandle;
+    std::string Title;
+    std::string AppId;
+    bool Fullscreen = false;
+    TSize Size; // logical size when not fullscreen
+    const class TToplevel* Parent = nullptr;
+};
+
+// One wl_surface with the xdg_toplevel role while shown: follows the compositor's configure
+// events and the scale of the outputs it is on, and commits only frames it was asked for.
+class TToplevel {
+  public:
+    TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevelParams params);
+    TToplevel(const TToplevel&) = delete;
+    TToplevel& operator=(const TToplevel&) = delete;
+    ~TToplevel();
+
+    void Show();
+    void Hide();
+    [[nodiscard]] bool Configured() const { return configured_; }
+    [[nodiscard]] wl_surface* Surface() const { return surface_.get(); }
+    [[nodiscard]] int Scale() const { return scale_; }
+    // Device pixels: the compositor's size times the buffer scale.
+    [[nodiscard]] TSize DeviceSize() const;
+
+    // Puts buffer on screen: stretched (a 1 x 1 buffer over the whole surface) or at the
+    // buffer scale. Does nothing before the compositor has configured the surface.
+    void Present(TShmBuffer& buffer, bool stretched);
+    // The outputs changed: follow their scale.
+    void OutputsChanged();
+
+  private:
+    struct TListener;
+    void Enter(wl_output* output);
+    void Leave(wl_output* output);
+    void Configure(std::uint32_t serial);
+    void UpdateScale();
+    void WarnIfInexact();
+    [[nodiscard]] const TOutputInfo* MainOutput() const;
+
+    const TRegistry& registry_;
+    TToplevelOwner& owner_;
+    TToplevelParams params_;
+    TWlPtr<wl_surface> surface_;
+    TWlPtr<wp_viewport> viewport_;
+    TWlPtr<xdg_surface> xdgSurface_;
+    TWlPtr<xdg_toplevel> toplevel_;
+    std::vector<wl_output*> entered_;
+    TSize pendingSize_;
+    TSize logical_;
+    int scale_ = 1;
+    bool configured_ = false;
+    bool presented_ = false;
+    bool warned_ = false;
+};
+
+} // namespace forms::wayland

@@ -1,0 +1,323 @@
+#include "forms/wayland/WaylandWindowSystem.h"
+
+#include "forms/Exception.h"
+#include "forms/wayland/FrameChoice.h"
+#include "forms/wayland/Pixels.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <string>
+
+namespace forms::wayland {
+
+struct TWaylandWindowSystem::TWindow {
+    TWindow(const TRegistry& registry, TToplevelOwner& owner, const TToplevelParams& params,
+            TColor background)
+        : Handle(params.Handle), Toplevel(registry, owner, params), Background(background),
+          Pixels(registry.Shm()), Frames(registry.Shm()) {}
+
+    THandle Handle;
+    TToplevel Toplevel;
+    TColor Background;
+    TBufferPool Pixels; // 1 x 1 colours
+    TBufferPool Frames; // device-size frames
+    std::optional<TFrameTarget> Painting;
+    bool PaintQueued = false;
+};
+
+namespace {
+
+std::string ConnectionProblem(wl_display* display) {
+    const int error = wl_display_get_error(display);
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+        return std::string("the Wayland compositor ended the connection over a protocol error (") +
+               (interface != nullptr ? interface->name : "unknown") + " error " +
+               std::to_string(code) + ")";
+    }
+    return std::string("lost the connection to the Wayland compositor: ") +
+           std::strerror(error != 0 ? error : EPIPE);
+}
+
+} // namespace
+
+TWaylandWindowSystem::TWaylandWindowSystem() : display_(wl_display_connect(nullptr)) {
+    if (!display_) {
+        throw EWindowSystemError("cannot connect to the Wayland compositor: " +
+                                 std::string(std::strerror(errno)));
+    }
+    TInputSink& sink = *this;
+    registry_ = std::make_unique<TRegistry>(display_.get(), sink, [this] {
+        for (auto& [handle, window] : windows_) {
+            window->Toplevel.OutputsChanged();
+        }
+    });
+}
+
+TWaylandWindowSystem::~TWaylandWindowSystem() {
+    windows_.clear();
+    if (display_) {
+        wl_display_flush(display_.get());
+    }
+}
+
+THandle TWaylandWindowSystem::CreateWindow(const TWindowParams& params) {
+    const THandle handle = next_++;
+    TToplevelParams toplevel;
+    toplevel.Handle = handle;
+    toplevel.Title = params.Title;
+    toplevel.AppId = params.AppId;
+    toplevel.Fullscreen = params.Maximized;
+    toplevel.Size = {params.Bounds.Width(), params.Bounds.Height()};
+    TToplevelOwner& owner = *this;
+    windows_.emplace(handle,
+                     std::make_unique<TWindow>(*registry_, owner, toplevel, params.Background));
+    return handle;
+}
+
+void TWaylandWindowSystem::DestroyWindow(THandle window) {
+    windows_.erase(window);
+    std::erase_if(queue_, [window](const TEvent& event) { return event.Window == window; });
+    Flush();
+}
+
+void TWaylandWindowSystem::ShowWindow(THandle window) {
+    At(window).Toplevel.Show();
+    Flush();
+}
+
+void TWaylandWindowSystem::HideWindow(THandle window) {
+    TWindow& w = At(window);
+    w.Toplevel.Hide();
+    w.Frames.Clear();
+    Flush();
+}
+
+TSize TWaylandWindowSystem::ClientSize(THandle window) const {
+    return At(window).Toplevel.DeviceSize();
+}
+
+void TWaylandWindowSystem::SetBackground(THandle window, TColor rgb) {
+    At(window).Background = rgb;
+}
+
+void TWaylandWindowSystem::Erase(THandle window, const TRect& /*area*/) {
+    // Every frame replaces the whole surface, so any erase is of the whole window. Before the
+    // compositor has configured the surface its first configure asks for the frame instead.
+    TWindow& w = At(window);
+    if (w.Toplevel.Configured()) {
+        QueuePaint(w);
+    }
+}
+
+TRasterTarget& TWaylandWindowSystem::BeginPaint(THandle window) {
+    TWindow& w = At(window);
+    return w.Painting.emplace(w.Frames, w.Toplevel.DeviceSize(), w.Background);
+}
+
+void TWaylandWindowSystem::EndPaint(THandle window) {
+    TWindow& w = At(window);
+    TShmBuffer* drawn = w.Painting ? w.Painting->Drawn() : nullptr;
+    w.Painting.reset();
+    try {
+        Present(w, drawn);
+    } catch (const EWindowSystemError&) {
+        // Called as a paint unwinds: the connection's state reports the fault on the next wait.
+    }
+}
+
+void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
+    const TSize size = w.Toplevel.DeviceSize();
+    switch (ChooseFrame(drawn != nullptr, registry_->Viewporter() != nullptr)) {
+    case TFrameKind::Drawn:
+        w.Toplevel.Present(*drawn, false);
+        break;
+    case TFrameKind::OnePixel: {
+        TShmBuffer& pixel = w.Pixels.Acquire(OnePixelBufferSize);
+        FillPixels(pixel.Pixels(), OnePixelBufferSize.Width, RectOfSize(OnePixelBufferSize),
+                   XrgbOf(w.Background));
+        w.Toplevel.Present(pixel, true);
+        w.Frames.Clear(); // the grid's frame is no longer on screen
+        break;
+    }
+    case TFrameKind::Background: {
+        TShmBuffer& frame = w.Frames.Acquire(size);
+        FillPixels(frame.Pixels(), size.Width, RectOfSize(size), XrgbOf(w.Background));
+        w.Toplevel.Present(frame, false);
+        break;
+    }
+    }
+    Flush();
+}
+
+std::optional<TEvent> TWaylandWindowSystem::PollEvent() {
+    if (queue_.empty()) {
+        Pump(0);
+    }
+    return Take();
+}
+
+TEvent TWaylandWindowSystem::WaitEvent() {
+    while (queue_.empty()) {
+        Pump(-1);
+    }
+    return *Take();
+}
+
+THandle TWaylandWindowSystem::OpenErrorBox(THandle /*owner*/, const std::string& /*caption*/,
+                                           const std::string& /*text*/) {
+    return NoHandle;
+}
+
+void TWaylandWindowSystem::CloseErrorBox(THandle box) {
+    DestroyWindow(box);
+}
+
+void TWaylandWindowSystem::Post(const TEvent& event) {
+    queue_.push_back(event);
+}
+
+THandle TWaylandWindowSystem::WindowOf(wl_surface* surface) const {
+    for (const auto& [handle, window] : windows_) {
+        if (window->Toplevel.Surface() == surface) {
+            return handle;
+        }
+    }
+    return NoHandle;
+}
+
+int TWaylandWindowSystem::ScaleOf(THandle window) const {
+    const TWindow* w = Find(window);
+    return w != nullptr ? w->Toplevel.Scale() : 1;
+}
+
+void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        return;
+    }
+    if (resized) {
+        TEvent event;
+        event.Kind = TEventKind::Resize;
+        event.Window = window;
+        event.Size = w->Toplevel.DeviceSize();
+        queue_.push_back(event);
+    }
+    QueuePaint(*w);
+}
+
+void TWaylandWindowSystem::CloseAsked(THandle window) {
+    TEvent event;
+    event.Kind = TEventKind::CloseRequest;
+    event.Window = window;
+    queue_.push_back(event);
+}
+
+TWaylandWindowSystem::TWindow& TWaylandWindowSystem::At(THandle window) const {
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        throw EWindowSystemError("no such window: " + std::to_string(window));
+    }
+    return *w;
+}
+
+TWaylandWindowSystem::TWindow* TWaylandWindowSystem::Find(THandle window) const {
+    const auto it = windows_.find(window);
+    return it != windows_.end() ? it->second.get() : nullptr;
+}
+
+void TWaylandWindowSystem::QueuePaint(TWindow& window) {
+    if (window.PaintQueued) {
+        return; // one paint covers any number of erases before it is taken
+    }
+    window.PaintQueued = true;
+    TEvent event;
+    event.Kind = TEventKind::Paint;
+    event.Window = window.Handle;
+    queue_.push_back(event);
+}
+
+std::optional<TEvent> TWaylandWindowSystem::Take() {
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    TEvent event = queue_.front();
+    queue_.pop_front();
+    if (event.Kind == TEventKind::Paint) {
+        if (TWindow* w = Find(event.Window)) {
+            w->PaintQueued = false;
+            // The size when it is painted, which a later configure may have changed.
+            event.Area = RectOfSize(w->Toplevel.DeviceSize());
+        }
+    }
+    return event;
+}
+
+void TWaylandWindowSystem::Flush() {
+    if (wl_display_flush(display_.get()) < 0) {
+        if (errno != EAGAIN) {
+            Lost();
+        }
+        flushBlocked_ = true; // the rest goes once the socket drains
+        return;
+    }
+    flushBlocked_ = false;
+}
+
+// One round of the loop: whatever the compositor, the signals and the repeat timer have,
+// waiting up to timeoutMs (-1: as long as it takes) when nothing is there yet.
+void TWaylandWindowSystem::Pump(int timeoutMs) {
+    wl_display* display = display_.get();
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            Lost();
+        }
+    }
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        Lost();
+    }
+    const int repeatFd = registry_->Seat() != nullptr ? registry_->Seat()->RepeatFd() : -1;
+    std::array<pollfd, 3> fds{{
+        {wl_display_get_fd(display), static_cast<short>(POLLIN | (flushBlocked_ ? POLLOUT : 0)), 0},
+        {signals_.Fd(), POLLIN, 0},
+        {repeatFd, POLLIN, 0},
+    }};
+    const int ready = poll(fds.data(), fds.size(), queue_.empty() ? timeoutMs : 0);
+    if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+        if (wl_display_read_events(display) < 0) {
+            Lost();
+        }
+    } else {
+        wl_display_cancel_read(display);
+        if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP)) != 0) {
+            Lost();
+        }
+    }
+    if (wl_display_dispatch_pending(display) < 0) {
+        Lost();
+    }
+    if ((fds[0].revents & POLLOUT) != 0) {
+        Flush();
+    }
+    if ((fds[1].revents & POLLIN) != 0 && signals_.Take()) {
+        TEvent event;
+        event.Kind = TEventKind::CloseRequest;
+        event.Window = NoHandle;
+        queue_.push_back(event);
+    }
+    TSeat* seat = registry_->Seat();
+    if ((fds[2].revents & POLLIN) != 0 && seat != nullptr && seat->RepeatFd() == repeatFd) {
+        seat->OnRepeatTimer();
+    }
+}
+
+void TWaylandWindowSystem::Lost() const {
+    throw EWindowSystemError(ConnectionProblem(display_.get()));
+}
+
+} // namespace forms::wayland

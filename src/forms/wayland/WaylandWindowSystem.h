@@ -1,0 +1,74 @@
+#pragma once
+
+#include "forms/WindowSystem.h"
+#include "forms/wayland/BufferPool.h"
+#include "forms/wayland/FrameTarget.h"
+#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Registry.h"
+#include "forms/wayland/SignalFd.h"
+#include "forms/wayland/Toplevel.h"
+#include "forms/wayland/WlPtr.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <wayland-client.h>
+
+namespace forms::wayland {
+
+// The form library on a Wayland compositor, with nothing between: one xdg_toplevel per window,
+// frames in shared memory at the output's device pixels, input from the seat.
+class TWaylandWindowSystem final : public TWindowSystem,
+                                   private TInputSink,
+                                   private TToplevelOwner {
+  public:
+    // Connects to the compositor WAYLAND_DISPLAY names; throws EWindowSystemError when none
+    // accepts the connection or it lacks what a window needs.
+    TWaylandWindowSystem();
+    ~TWaylandWindowSystem() override;
+
+    THandle CreateWindow(const TWindowParams& params) override;
+    void DestroyWindow(THandle window) override;
+    void ShowWindow(THandle window) override;
+    void HideWindow(THandle window) override;
+    [[nodiscard]] TSize ClientSize(THandle window) const override;
+    void SetBackground(THandle window, TColor rgb) override;
+    void Erase(THandle window, const TRect& area) override;
+    TRasterTarget& BeginPaint(THandle window) override;
+    void EndPaint(THandle window) override;
+    void ReleaseCapture() override {} // the compositor ends the press's implicit grab itself
+    std::optional<TEvent> PollEvent() override;
+    TEvent WaitEvent() override;
+    THandle OpenErrorBox(THandle owner, const std::string& caption,
+                         const std::string& text) override;
+    void CloseErrorBox(THandle box) override;
+
+  private:
+    struct TWindow;
+
+    void Post(const TEvent& event) override;
+    [[nodiscard]] THandle WindowOf(wl_surface* surface) const override;
+    [[nodiscard]] int ScaleOf(THandle window) const override;
+    void FrameWanted(THandle window, bool resized) override;
+    void CloseAsked(THandle window) override;
+
+    [[nodiscard]] TWindow& At(THandle window) const;
+    [[nodiscard]] TWindow* Find(THandle window) const;
+    void QueuePaint(TWindow& window);
+    void Present(TWindow& window, TShmBuffer* drawn);
+    [[nodiscard]] std::optional<TEvent> Take();
+    void Pump(int timeoutMs);
+    void Flush();
+    [[noreturn]] void Lost() const;
+
+    TWlPtr<wl_display> display_;
+    std::unique_ptr<TRegistry> registry_;
+    TSignalFd signals_;
+    std::map<THandle, std::unique_ptr<TWindow>> windows_;
+    std::deque<TEvent> queue_;
+    THandle next_ = 1;
+    bool flushBlocked_ = false;
+};
+
+} // namespace forms::wayland

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "viewporter-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <memory>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace forms::wayland {
+
+// Frees each protocol object (or other C handle) we own in the one way its kind is freed.
+struct TWlDeleter {
+    void operator()(wl_display* p) const { wl_display_disconnect(p); }
+    void operator()(wl_registry* p) const { wl_registry_destroy(p); }
+    void operator()(wl_compositor* p) const { wl_compositor_destroy(p); }
+    void operator()(wl_shm* p) const { wl_shm_destroy(p); }
+    void operator()(wl_surface* p) const { wl_surface_destroy(p); }
+    void operator()(xdg_wm_base* p) const { xdg_wm_base_destroy(p); }
+    void operator()(xdg_surface* p) const { xdg_surface_destroy(p); }
+    void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
+    void operator()(wp_viewporter* p) const { wp_viewporter_destroy(p); }
+    void operator()(wp_viewport* p) const { wp_viewport_destroy(p); }
+    void operator()(wl_cursor_theme* p) const { wl_cursor_theme_destroy(p); }
+    void operator()(xkb_context* p) const { xkb_context_unref(p); }
+    void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }
+    void operator()(xkb_state* p) const { xkb_state_unref(p); }
+};
+
+template <class T> using TWlPtr = std::unique_ptr<T, TWlDeleter>;
+
+} // namespace forms::wayland
