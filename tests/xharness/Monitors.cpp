@@ -176,6 +176,10 @@ void PlaceOutputs(Connection& connection, const std::vector<OutputPlacement>& pl
             xcb_randr_set_output_primary(c, connection.Root(), output);
         }
     }
+    // A full query makes the driver probe its outputs again, so that the heads just lit
+    // report "connected" to every client, as real monitors do.
+    std::free(xcb_randr_get_screen_resources_reply(
+        c, xcb_randr_get_screen_resources(c, connection.Root()), nullptr));
     connection.Sync();
 }
 
