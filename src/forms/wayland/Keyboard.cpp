@@ -1,7 +1,7 @@
 #include "forms/wayland/Keyboard.h"
 
+#include "forms/Keys.h"
 #include "forms/wayland/UniqueFd.h"
-#include "forms/wayland/VirtualKeys.h"
 
 #include <algorithm>
 #include <sys/mman.h>

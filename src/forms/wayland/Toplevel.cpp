@@ -186,15 +186,15 @@ void TToplevel::UpdateScale() {
         all.push_back(&output->Info());
     }
     const int scale = SurfaceScale(entered, all);
-    if (scale == scale_) {
-        return;
+    if (scale != scale_) {
+        const TSize before = DeviceSize();
+        scale_ = scale;
+        if (configured_) {
+            owner_.FrameWanted(params_.Handle, DeviceSize() != before);
+        }
     }
-    const TSize before = DeviceSize();
-    scale_ = scale;
+    // Entering an output tells which monitor the surface is on, often after the configure.
     WarnIfInexact();
-    if (configured_) {
-        owner_.FrameWanted(params_.Handle, DeviceSize() != before);
-    }
 }
 
 void TToplevel::WarnIfInexact() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Keys.h"
 #include "forms/Types.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace forms::x11 {
 // Shift, Ctrl, Alt (Mod1) and the held buttons of an X event's state field.
 [[nodiscard]] TShiftState ShiftStateOf(std::uint16_t xState);
 
-// The virtual key of an xkb keysym: never 0, so every press is a key-down of some key.
-[[nodiscard]] Word VirtualKeyOf(std::uint32_t keysym);
+// Keysyms map to virtual keys as on every xkbcommon system.
+using forms::VirtualKeyOf;
 
 } // namespace forms::x11
