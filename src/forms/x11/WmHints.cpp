@@ -13,7 +13,13 @@ constexpr std::uint32_t PMaxSize = 1U << 5U;
 constexpr std::uint32_t InputHint = 1U << 0U;
 constexpr std::uint32_t StateHint = 1U << 1U;
 constexpr std::uint32_t NormalState = 1;
+constexpr std::uint32_t MotifFunctionsFlag = 1U << 0U;
 constexpr std::uint32_t MotifDecorationsFlag = 1U << 1U;
+constexpr std::uint32_t MotifMove = 1U << 2U;
+constexpr std::uint32_t MotifClose = 1U << 5U;
+constexpr std::uint32_t MotifBorder = 1U << 1U;
+constexpr std::uint32_t MotifTitle = 1U << 3U;
+constexpr std::uint32_t MotifMenu = 1U << 4U;
 
 [[nodiscard]] std::uint32_t Word32(int value) {
     return static_cast<std::uint32_t>(value);
@@ -43,6 +49,11 @@ std::array<std::uint32_t, 9> FocusHints() {
 
 std::array<std::uint32_t, 5> NoDecorations() {
     return {MotifDecorationsFlag, 0, 0, 0, 0};
+}
+
+std::array<std::uint32_t, 5> DialogDecorations() {
+    return {MotifFunctionsFlag | MotifDecorationsFlag, MotifMove | MotifClose,
+            MotifBorder | MotifTitle | MotifMenu, 0, 0};
 }
 
 std::vector<std::uint32_t> IconProperty(const TIcon& icon) {

@@ -18,6 +18,9 @@ namespace forms::x11 {
 // _MOTIF_WM_HINTS: no decorations at all (no frame, no title bar, no buttons).
 [[nodiscard]] std::array<std::uint32_t, 5> NoDecorations();
 
+// _MOTIF_WM_HINTS for a message box: border, title and menu; it can be moved and closed only.
+[[nodiscard]] std::array<std::uint32_t, 5> DialogDecorations();
+
 // _NET_WM_ICON: width, height, then the ARGB pixels row by row; empty for an empty icon.
 [[nodiscard]] std::vector<std::uint32_t> IconProperty(const TIcon& icon);
 

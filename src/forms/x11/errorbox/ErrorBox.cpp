@@ -148,6 +148,7 @@ void TErrorBox::WriteProperties(const TErrorBoxRequest& request) const {
     writer.Words(atoms_.NetWmState, XCB_ATOM_ATOM, state);
     writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, NormalHints(layout_.Box, true));
     writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FocusHints());
+    writer.Words(atoms_.MotifWmHints, atoms_.MotifWmHints, DialogDecorations());
 }
 
 TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, std::uint32_t keysym) {
