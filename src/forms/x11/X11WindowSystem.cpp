@@ -41,6 +41,10 @@ TX11WindowSystem::TX11WindowSystem()
               connection_.Visual().blue_mask),
       keyboard_(connection_.Get()), target_(connection_.Get(), format_) {}
 
+// Sends what is buffered. A broken connection is not reported here but by the next wait, so
+// that the calls made while the program winds down never throw.
+void TX11WindowSystem::Send() const { xcb_flush(connection_.Get()); }
+
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {
         boxLoader_.Api()->Close(box);
@@ -97,12 +101,12 @@ void TX11WindowSystem::DestroyWindow(THandle window) {
     xcb_free_gc(connection_.Get(), state->Gc);
     xcb_destroy_window(connection_.Get(), window);
     windows_.erase(window);
-    connection_.Flush();
+    Send();
 }
 
 void TX11WindowSystem::ShowWindow(THandle window) {
     xcb_map_window(connection_.Get(), window);
-    connection_.Flush();
+    Send();
 }
 
 void TX11WindowSystem::HideWindow(THandle window) {
@@ -116,7 +120,7 @@ void TX11WindowSystem::HideWindow(THandle window) {
     xcb_send_event(c, 0, connection_.Screen().root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&notice));
-    connection_.Flush();
+    Send();
 }
 
 TSize TX11WindowSystem::ClientSize(THandle window) const {
@@ -141,7 +145,7 @@ void TX11WindowSystem::Erase(THandle window, const TRect& area) {
     // The server fills with the background pixel and answers with Expose: that is the Paint.
     xcb_clear_area(connection_.Get(), 1, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
                    Extent(clipped.Width()), Extent(clipped.Height()));
-    connection_.Flush();
+    Send();
 }
 
 TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
@@ -152,12 +156,12 @@ TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
 }
 
 void TX11WindowSystem::EndPaint(THandle /*window*/) {
-    connection_.Flush();
+    Send();
 }
 
 void TX11WindowSystem::ReleaseCapture() {
     xcb_ungrab_pointer(connection_.Get(), XCB_CURRENT_TIME);
-    connection_.Flush();
+    Send();
 }
 
 std::optional<TEvent> TX11WindowSystem::PollEvent() {
@@ -354,7 +358,7 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
     }
     const xcb_window_t window = api->Window(box);
     boxes_[window] = box;
-    connection_.Flush();
+    Send();
     return window;
 }
 
@@ -365,7 +369,7 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     }
     boxLoader_.Api()->Close(it->second);
     boxes_.erase(it);
-    connection_.Flush();
+    Send();
 }
 
 } // namespace forms::x11

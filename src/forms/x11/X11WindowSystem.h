@@ -50,6 +50,7 @@ class TX11WindowSystem : public TWindowSystem {
         TRect Exposed; // Expose rectangles gathered until the last of a series
     };
 
+    void Send() const;
     [[nodiscard]] const TRect& Monitor();
     [[nodiscard]] TWindow* Find(xcb_window_t window);
     void Pump();
