@@ -40,7 +40,8 @@ $(diff <(echo "$expected") <(echo "$actual") || true)"
 [ -x "$root/bin/veskora" ] || fail "bin/veskora is not executable"
 for module in "$build"/*.so; do
   [ -e "$module" ] || continue
-  found=$(cd "$root" && find . -type f -name "$(basename "$module")" | grep -E "${modules#^}" || true)
+  found=$( (cd "$root" && find . -type f -name "$(basename "$module")") | sed 's|^\./||' |
+    grep -E "$modules" || true)
   [ -n "$found" ] || fail "the module $(basename "$module") was built but not installed in \${libdir}/veskora"
 done
 file -b "$root/share/icons/hicolor/32x32/apps/veskora.png" | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
@@ -102,7 +103,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 env -u WAYLAND_DISPLAY timeout -k 5 30 /usr/bin/veskora 2>"$work/app.err" &
 app_pid=$!
 "$smoke_key" || fail "could not press a key on the program's window: $(cat "$work/app.err")"
