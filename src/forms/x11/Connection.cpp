@@ -1,6 +1,7 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Exception.h"
+#include "forms/x11/StderrCapture.h"
 
 #include <cstdlib>
 
@@ -41,9 +42,11 @@ namespace {
 
 TConnection::TConnection() {
     int screenNumber = 0;
+    TStderrCapture refusal;
     connection_.reset(xcb_connect(nullptr, &screenNumber));
+    const std::string reason = refusal.Finish();
     if (Broken()) {
-        throw EWindowSystemError(CannotOpen());
+        throw EWindowSystemError(reason.empty() ? CannotOpen() : CannotOpen() + ": " + reason);
     }
     screen_ = ScreenNumber(connection_.get(), screenNumber);
     if (screen_ == nullptr) {

@@ -43,7 +43,9 @@ TX11WindowSystem::TX11WindowSystem()
 
 // Sends what is buffered. A broken connection is not reported here but by the next wait, so
 // that the calls made while the program winds down never throw.
-void TX11WindowSystem::Send() const { xcb_flush(connection_.Get()); }
+void TX11WindowSystem::Send() const {
+    xcb_flush(connection_.Get());
+}
 
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {

@@ -4,13 +4,10 @@
 #include "forms/x11/PropertyWriter.h"
 #include "forms/x11/Reply.h"
 #include "forms/x11/WmHints.h"
-#include "forms/x11/errorbox/StopSign.h"
 
 #include <algorithm>
 #include <array>
 #include <cairo-xcb.h>
-#include <pango/pangocairo.h>
-#include <stdexcept>
 #include <string_view>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -19,39 +16,12 @@ namespace forms::x11 {
 
 namespace {
 
-constexpr const char* Font = "Sans 10";
-constexpr int MaxTextWidth = 520;
-constexpr int MonitorMargin = 160;
-constexpr double Face = 0.94; // the box's light grey, also its background pixel
+constexpr auto Grey = static_cast<std::uint8_t>(BoxFaceGrey * 255 + 0.5);
 
 struct TDestroyCairo {
     void operator()(cairo_t* p) const { cairo_destroy(p); }
 };
 using TCairoPtr = std::unique_ptr<cairo_t, TDestroyCairo>;
-
-struct TFreeFont {
-    void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
-};
-
-[[nodiscard]] PangoLayout* NewLayout(cairo_t* cr, std::string_view text, int wrapWidth) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    const std::unique_ptr<PangoFontDescription, TFreeFont> font(
-        pango_font_description_from_string(Font));
-    pango_layout_set_font_description(layout, font.get());
-    if (wrapWidth > 0) {
-        pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    return layout;
-}
-
-[[nodiscard]] TSize PixelSize(PangoLayout* layout) {
-    int width = 0;
-    int height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    return {width, height};
-}
 
 [[nodiscard]] bool Dismisses(std::uint32_t keysym) {
     return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
@@ -80,20 +50,10 @@ void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_a
 } // namespace
 
 TErrorBox::TErrorBox(const TErrorBoxRequest& request)
-    : connection_(request.Connection), atoms_(TAtoms::Intern(request.Connection)) {
-    const std::unique_ptr<cairo_surface_t, TDestroySurface> scratch(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
-    const TCairoPtr measure(cairo_create(scratch.get()));
-    const int wrap = std::min(MaxTextWidth, std::max(1, request.MonitorWidth - MonitorMargin));
-    text_.reset(NewLayout(measure.get(), request.Text, wrap));
-    label_.reset(NewLayout(measure.get(), "OK", 0));
-    if (cairo_status(measure.get()) != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("cannot lay out the error box");
-    }
-    const TRect monitor{request.MonitorLeft, request.MonitorTop,
-                        request.MonitorLeft + request.MonitorWidth,
-                        request.MonitorTop + request.MonitorHeight};
-    layout_ = LayOutBox(PixelSize(text_.get()), PixelSize(label_.get()), monitor);
+    : connection_(request.Connection), atoms_(TAtoms::Intern(request.Connection)),
+      face_(request.Text,
+            {request.MonitorLeft, request.MonitorTop, request.MonitorLeft + request.MonitorWidth,
+             request.MonitorTop + request.MonitorHeight}) {
     CreateWindow(request);
 }
 
@@ -107,10 +67,9 @@ void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
     const auto& screen = *request.Screen;
     const TPixelFormat format(request.Visual->red_mask, request.Visual->green_mask,
                               request.Visual->blue_mask);
-    constexpr auto grey = static_cast<std::uint8_t>(Face * 255 + 0.5);
     window_ = xcb_generate_id(connection_);
     const std::array<std::uint32_t, 2> values{
-        format.PixelOf(RGB(grey, grey, grey)),
+        format.PixelOf(RGB(Grey, Grey, Grey)),
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     const TRect& box = layout_.Box;
@@ -192,33 +151,9 @@ TErrorBoxAnswer TErrorBox::OnButton(const xcb_button_press_event_t& event, bool 
 
 void TErrorBox::Draw() const {
     const TCairoPtr cr(cairo_create(surface_.get()));
-    cairo_set_source_rgb(cr.get(), Face, Face, Face);
-    cairo_paint(cr.get());
-    DrawStopSign(cr.get(), layout_.Icon.Left, layout_.Icon.Top, layout_.Icon.Width());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    cairo_move_to(cr.get(), layout_.Text.Left, layout_.Text.Top);
-    pango_cairo_update_layout(cr.get(), text_.get());
-    pango_cairo_show_layout(cr.get(), text_.get());
-    DrawButton(cr.get());
+    face_.Draw(cr.get(), pressed_);
     cairo_surface_flush(surface_.get());
     xcb_flush(connection_);
-}
-
-void TErrorBox::DrawButton(cairo_t* cr) const {
-    const TRect& b = layout_.Button;
-    const double fill = pressed_ ? 0.80 : 0.99;
-    cairo_rectangle(cr, b.Left + 0.5, b.Top + 0.5, b.Width() - 1, b.Height() - 1);
-    cairo_set_source_rgb(cr, fill, fill, fill);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    const TSize label = PixelSize(label_.get());
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, b.Left + (b.Width() - label.Width) / 2,
-                  b.Top + (b.Height() - label.Height) / 2);
-    pango_cairo_update_layout(cr, label_.get());
-    pango_cairo_show_layout(cr, label_.get());
 }
 
 } // namespace forms::x11

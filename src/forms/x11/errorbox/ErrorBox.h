@@ -2,16 +2,15 @@
 
 #include "forms/x11/Atoms.h"
 #include "forms/x11/ErrorBoxModule.h"
-#include "forms/x11/errorbox/BoxLayout.h"
+#include "forms/x11/errorbox/BoxFace.h"
 
 #include <cairo.h>
 #include <memory>
-#include <pango/pango.h>
 
 namespace forms::x11 {
 
-// One modal error box: a stop sign, the wrapped message and an OK button, drawn with pango on
-// cairo straight into its X window.
+// One modal error box: its face (stop sign, message, OK button) drawn with pango on cairo
+// straight into its X window.
 class TErrorBox {
   public:
     // Creates and maps the window; throws std::runtime_error when the text cannot be laid out.
@@ -24,26 +23,20 @@ class TErrorBox {
     [[nodiscard]] TErrorBoxAnswer Handle(const xcb_generic_event_t& event, std::uint32_t keysym);
 
   private:
-    struct TUnrefLayout {
-        void operator()(PangoLayout* p) const { g_object_unref(p); }
-    };
     struct TDestroySurface {
         void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
     };
-    using TLayoutPtr = std::unique_ptr<PangoLayout, TUnrefLayout>;
 
     void CreateWindow(const TErrorBoxRequest& request);
     void WriteProperties(const TErrorBoxRequest& request) const;
     void Draw() const;
-    void DrawButton(cairo_t* cr) const;
     [[nodiscard]] TErrorBoxAnswer OnButton(const xcb_button_press_event_t& event, bool press);
 
     xcb_connection_t* connection_;
     TAtoms atoms_;
     xcb_window_t window_ = XCB_NONE;
-    TLayoutPtr text_;
-    TLayoutPtr label_;
-    TBoxLayout layout_;
+    TBoxFace face_;
+    const TBoxLayout& layout_ = face_.Layout();
     std::unique_ptr<cairo_surface_t, TDestroySurface> surface_;
     bool pressed_ = false;
 };
