@@ -1,0 +1,10 @@
+#include "CountingTarget.h"
+
+namespace bench {
+
+void TCountingTarget::FillRects(forms::TColor /*rgb*/, std::span<const forms::TRect> rects) {
+    ++fills_;
+    rects_ += static_cast<long>(rects.size());
+}
+
+} // namespace bench

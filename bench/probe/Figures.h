@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ProbeOptions.h"
+#include "Summary.h"
+
+namespace probe {
+
+// Everything measured of one program at one screen size.
+struct TProgramFigures {
+    TSummary Press;      // every press of the walk
+    TSummary IntoGrid13; // presses that land on 13, until its grid is complete
+    TSummary IntoGrid14; // and on 14
+    TSummary FirstFrame; // exec to first frame, one value a run
+    long PeakRssKb = 0;  // after the walk
+    long IdleTicks = 0;
+    long IdleSwitches = 0;
+};
+
+struct TSizeFigures {
+    TScreenSize Size;
+    TProgramFigures Floor;
+    TProgramFigures Veskora;
+};
+
+} // namespace probe

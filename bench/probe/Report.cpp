@@ -1,0 +1,133 @@
+#include "Report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+namespace probe {
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    return text.data();
+}
+
+std::string SizeName(TScreenSize size) {
+    return std::to_string(size.Width) + " x " + std::to_string(size.Height);
+}
+
+struct TRow {
+    std::string Measure;
+    std::string Screen;
+    std::string Floor;
+    std::string Veskora;
+    std::string Ratio;
+    std::string Target;
+    std::string Met;
+};
+
+std::string YesNo(bool met) {
+    return met ? "yes" : "**no**";
+}
+
+// A figure held to at most limit times the floor's.
+TRow RatioRow(std::string measure, const std::string& screen, double floor, double veskora,
+              double limit, int decimals) {
+    const double ratio = floor > 0 ? veskora / floor : 0;
+    return {std::move(measure),
+            screen,
+            Fixed(floor, decimals),
+            Fixed(veskora, decimals),
+            Fixed(ratio, 2) + "x",
+            limit > 0 ? "≤ " + Fixed(limit, 1) + "x" : "",
+            limit > 0 ? YesNo(floor > 0 && ratio <= limit) : ""};
+}
+
+// A count held to an absolute limit.
+TRow CountRow(std::string measure, const std::string& screen, long floor, long veskora,
+              long limit) {
+    return {std::move(measure),      screen, std::to_string(floor),
+            std::to_string(veskora), "",     limit == 0 ? "0" : "≤ " + std::to_string(limit),
+            YesNo(veskora <= limit)};
+}
+
+void SizeRows(const TSizeFigures& f, const TProbeOptions& options, std::vector<TRow>& rows) {
+    const std::string screen = SizeName(f.Size);
+    const auto& fl = f.Floor;
+    const auto& v = f.Veskora;
+    rows.push_back(RatioRow("Press to new screen, median (ms)", screen, fl.Press.Median,
+                            v.Press.Median, 1.3, 2));
+    rows.push_back(
+        RatioRow("Press to new screen, p90 (ms)", screen, fl.Press.P90, v.Press.P90, 0, 2));
+    rows.push_back(
+        RatioRow("Press to new screen, max (ms)", screen, fl.Press.Max, v.Press.Max, 0, 2));
+    if (v.IntoGrid13.Count > 0) {
+        rows.push_back(RatioRow("Press into 13, grid complete, median (ms) (floor: all presses)",
+                                screen, fl.Press.Median, v.IntoGrid13.Median, 1.3, 2));
+    }
+    if (v.IntoGrid14.Count > 0) {
+        rows.push_back(RatioRow("Press into 14, grid complete, median (ms) (floor: all presses)",
+                                screen, fl.Press.Median, v.IntoGrid14.Median, 1.3, 2));
+    }
+    rows.push_back(
+        RatioRow("Exec to first frame, median of " + std::to_string(v.FirstFrame.Count) + " (ms)",
+                 screen, fl.FirstFrame.Median, v.FirstFrame.Median, 2.0, 2));
+    rows.push_back(RatioRow("Peak RSS after the walk (kB)", screen,
+                            static_cast<double>(fl.PeakRssKb), static_cast<double>(v.PeakRssKb),
+                            2.0, 0));
+    const std::string idle = " over " + std::to_string(options.IdleSeconds) + " s idle";
+    rows.push_back(CountRow("CPU ticks" + idle, screen, fl.IdleTicks, v.IdleTicks, 0));
+    rows.push_back(
+        CountRow("Wake-ups (context switches)" + idle, screen, fl.IdleSwitches, v.IdleSwitches, 2));
+}
+
+// Nothing of Veskora's may grow with the monitor: its peak RSS at the largest screen against
+// the smallest, allowing 5% for what the C library and the kernel round up.
+TRow GrowthRow(const std::vector<TSizeFigures>& figures) {
+    const auto [smallest, largest] = std::minmax_element(
+        figures.begin(), figures.end(), [](const TSizeFigures& a, const TSizeFigures& b) {
+            return static_cast<long>(a.Size.Width) * a.Size.Height <
+                   static_cast<long>(b.Size.Width) * b.Size.Height;
+        });
+    const long floorGrowth = largest->Floor.PeakRssKb - smallest->Floor.PeakRssKb;
+    const long growth = largest->Veskora.PeakRssKb - smallest->Veskora.PeakRssKb;
+    return {"Peak RSS growth, largest screen against smallest (kB)",
+            SizeName(smallest->Size) + " → " + SizeName(largest->Size),
+            std::to_string(floorGrowth),
+            std::to_string(growth),
+            "",
+            "≤ 5% of the smallest",
+            YesNo(growth * 20 <= smallest->Veskora.PeakRssKb)};
+}
+
+} // namespace
+
+std::string MarkdownReport(const std::vector<TSizeFigures>& figures, const TProbeOptions& options) {
+    std::vector<TRow> rows;
+    for (const auto& f : figures) {
+        SizeRows(f, options, rows);
+    }
+    if (figures.size() > 1) {
+        rows.push_back(GrowthRow(figures));
+    }
+    std::ostringstream out;
+    out << "| Measure | Screen | Floor | Veskora | Veskora / floor | Target | Met |\n"
+           "|---|---|---:|---:|---:|---|---|\n";
+    for (const auto& r : rows) {
+        out << "| " << r.Measure << " | " << r.Screen << " | " << r.Floor << " | " << r.Veskora
+            << " | " << r.Ratio << " | " << r.Target << " | " << r.Met << " |\n";
+    }
+    out << "\n"
+        << options.Presses << " presses a screen size, alternating right and left for the "
+        << "floor, for Veskora right from pattern 0 to 14 and back so that every press changes the "
+        << "colour; a press counts until one pixel shows the new colour (on 13 and 14 also the "
+        << "last grid line and the frame's bottom-right pixel). Exec to first frame runs from "
+        << "just before fork until pattern 0's blue is on screen.\n";
+    return out.str();
+}
+
+} // namespace probe

@@ -1,0 +1,103 @@
+#include "Session.h"
+
+#include <stdexcept>
+
+namespace probe {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds FrameTimeout{10000};
+
+double Between(TPixelReader::TClock::time_point from, TPixelReader::TClock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+xharness::ServerOptions ServerOf(int width, int height) {
+    xharness::ServerOptions options;
+    options.Width = width;
+    options.Height = height;
+    return options;
+}
+
+std::uint32_t UsedBits(const xharness::PixelFormat& format) {
+    return format.RedMask | format.GreenMask | format.BlueMask;
+}
+
+} // namespace
+
+TSession::TSession(int width, int height)
+    : points_(width, height), server_(ServerOf(width, height)), connection_(server_.Display()),
+      input_(connection_),
+      reader_(connection_.Raw(), connection_.Root(), UsedBits(connection_.Format())) {
+    connection_.SetRootBackground(RootPixel(Format()));
+    input_.MovePointer(points_.PointerX, points_.PointerY);
+    reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);
+}
+
+xharness::ProcessSpec TSession::SpecOf(const TSubject& subject) const {
+    xharness::ProcessSpec spec;
+    spec.Path = subject.Path;
+    spec.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
+    return spec;
+}
+
+TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& process,
+                                                           const TSubject& subject) {
+    try {
+        return reader_.WaitFor(subject.First, FrameTimeout);
+    } catch (const std::runtime_error& e) {
+        const std::string state =
+            process.Running() ? "it still runs" : "it ended with " + process.Status()->Describe();
+        throw std::runtime_error(subject.Name + ": " + e.what() + "; " + state +
+                                 "; its standard error:\n" + process.StandardError());
+    }
+}
+
+double TSession::ExecToFirstFrame(const TSubject& subject) {
+    // Everything the child needs is prepared before the clock starts at the fork.
+    const auto spec = SpecOf(subject);
+    const auto start = TPixelReader::TClock::now();
+    xharness::Process process(spec);
+    const auto shown = AwaitFirstFrame(process, subject);
+    process.Stop();
+    reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);
+    return Between(start, shown);
+}
+
+void TSession::Start(const TSubject& subject) {
+    running_ = std::make_unique<xharness::Process>(SpecOf(subject));
+    AwaitFirstFrame(*running_, subject);
+}
+
+std::vector<TPressTime> TSession::Walk(const TSubject& subject, std::size_t first,
+                                       std::size_t count) {
+    if (!running_) {
+        throw std::logic_error("Walk before Start");
+    }
+    std::vector<TPressTime> times;
+    for (std::size_t i = first; i < first + count && i < subject.Walk.size(); ++i) {
+        const TStep& step = subject.Walk[i];
+        const auto pressed = TPixelReader::TClock::now();
+        input_.ButtonDown(step.Button);
+        const auto shown = reader_.WaitFor(step.Look, FrameTimeout);
+        input_.ButtonUp(step.Button);
+        connection_.Sync();
+        times.push_back({step.Screen, Between(pressed, shown)});
+    }
+    return times;
+}
+
+TProcessSample TSession::Sample() const {
+    if (!running_) {
+        throw std::logic_error("Sample before Start");
+    }
+    return SampleProcess(running_->Pid());
+}
+
+void TSession::Stop() {
+    running_.reset();
+}
+
+} // namespace probe

@@ -1,0 +1,74 @@
+#include "Subject.h"
+
+#include "patterns/Patterns.h"
+
+namespace probe {
+
+namespace {
+
+constexpr int RightButton = 3;
+constexpr int LeftButton = 1;
+
+TLook Solid(const std::string& name, const TProbePoints& p, std::uint32_t raw) {
+    return {name, {{p.CellX, p.CellY, raw}}};
+}
+
+TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat& format) {
+    const std::string name = "pattern " + std::to_string(index);
+    const auto background =
+        format.FromColorWord(patterns::PatternColors[static_cast<std::size_t>(index)]);
+    TLook look = Solid(name, p, background);
+    if (patterns::PatternWantsGrid(index)) {
+        // Complete means the last line drawn and the frame's bottom-right pixel are there too.
+        const auto line = format.FromColorWord(patterns::GridColorFor(index));
+        look.Name += " with its grid";
+        look.Checks.push_back({p.CellX, p.LineY, line});
+        look.Checks.push_back({p.Width - 1, p.Height - 1, line});
+    }
+    return look;
+}
+
+} // namespace
+
+TProbePoints::TProbePoints(int width, int height)
+    : Width(width), Height(height), CellX(width / 16), CellY(height / 16), LineY(7 * (height / 8)),
+      PointerX(width / 2 + width / 16), PointerY(height / 2 + height / 16) {}
+
+TSubject FloorSubject(const std::string& path, const TProbePoints& points,
+                      const xharness::PixelFormat& format, int presses) {
+    const TLook blue = Solid("blue", points, format.FromRgb({0, 0, 255}));
+    const TLook red = Solid("red", points, format.FromRgb({255, 0, 0}));
+    TSubject subject{"floor", path, blue, {}};
+    for (int i = 0; i < presses; ++i) {
+        const bool toRed = i % 2 == 0;
+        subject.Walk.push_back(
+            {toRed ? RightButton : LeftButton, toRed ? 1 : 0, toRed ? red : blue});
+    }
+    return subject;
+}
+
+TSubject VeskoraSubject(const std::string& path, const TProbePoints& points,
+                        const xharness::PixelFormat& format, int presses) {
+    TSubject subject{"veskora", path, PatternLook(0, points, format), {}};
+    int index = 0;
+    int direction = 1;
+    for (int i = 0; i < presses; ++i) {
+        if (index + direction < 0 || index + direction > patterns::LastPattern) {
+            direction = -direction;
+        }
+        index += direction;
+        subject.Walk.push_back(
+            {direction > 0 ? RightButton : LeftButton, index, PatternLook(index, points, format)});
+    }
+    return subject;
+}
+
+std::uint32_t RootPixel(const xharness::PixelFormat& format) {
+    return format.FromRgb({1, 2, 3});
+}
+
+TLook RootLook(const TProbePoints& points, const xharness::PixelFormat& format) {
+    return Solid("the bare root window", points, RootPixel(format));
+}
+
+} // namespace probe
