@@ -23,6 +23,9 @@ struct TDestroySurface {
 struct TFreeFont {
     void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
 };
+struct TFreeString {
+    void operator()(gchar* p) const { g_free(p); }
+};
 
 [[nodiscard]] PangoLayout* NewLayout(cairo_t* cr, std::string_view text, int wrapWidth) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -33,7 +36,10 @@ struct TFreeFont {
         pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    // Pango complains on standard error about broken UTF-8; mended first, it has no cause to.
+    const std::unique_ptr<gchar, TFreeString> valid(
+        g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    pango_layout_set_text(layout, valid.get(), -1);
     return layout;
 }
 
