@@ -43,7 +43,9 @@ PixelFormat RootFormat(const xcb_setup_t* setup, const xcb_screen_t* screen) {
 
 std::vector<std::uint32_t> Property::Words() const {
     std::vector<std::uint32_t> words(Format == 32 ? Data.size() / 4 : 0);
-    std::memcpy(words.data(), Data.data(), words.size() * 4);
+    if (!words.empty()) { // memcpy from an empty vector's null data is undefined
+        std::memcpy(words.data(), Data.data(), words.size() * 4);
+    }
     return words;
 }
 
