@@ -9,9 +9,8 @@ namespace probe {
 
 namespace {
 
-// Presses are taken by turns in runs this long, so that a slow spell of the machine falls on
-// both programs alike.
-constexpr std::size_t PressesPerTurn = 10;
+// Presses are taken by turns, so that a slow spell of the machine falls on both programs alike.
+constexpr std::size_t PressesPerTurn = 1;
 
 std::string Name(TScreenSize size) {
     return std::to_string(size.Width) + "x" + std::to_string(size.Height);

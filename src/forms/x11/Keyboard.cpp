@@ -20,15 +20,20 @@ struct TXkbEventHead {
 
 } // namespace
 
-TKeyboard::TKeyboard(xcb_connection_t* connection)
-    : connection_(connection), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-    if (!context_ || xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
+TKeyboard::TKeyboard(xcb_connection_t* connection) : connection_(connection) {}
+
+void TKeyboard::Start() {
+    if (state_) {
+        return;
+    }
+    context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context_ || xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION,
                                                  XKB_X11_MIN_MINOR_XKB_VERSION,
                                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
                                                  nullptr, &eventBase_, nullptr) == 0) {
         throw EWindowSystemError("the X server has no usable keyboard extension (XKB)");
     }
-    device_ = xkb_x11_get_core_keyboard_device_id(connection);
+    device_ = xkb_x11_get_core_keyboard_device_id(connection_);
     if (device_ < 0) {
         throw EWindowSystemError("the X server reports no core keyboard");
     }
@@ -76,11 +81,11 @@ void TKeyboard::SelectEvents() const {
 }
 
 std::uint32_t TKeyboard::KeysymOf(xcb_keycode_t keycode) const {
-    return xkb_state_key_get_one_sym(state_.get(), keycode);
+    return state_ ? xkb_state_key_get_one_sym(state_.get(), keycode) : XKB_KEY_NoSymbol;
 }
 
 bool TKeyboard::Handle(const xcb_generic_event_t& event) {
-    if ((event.response_type & 0x7FU) != eventBase_) {
+    if (!state_ || (event.response_type & 0x7FU) != eventBase_) {
         return false;
     }
     const auto& head = reinterpret_cast<const TXkbEventHead&>(event);

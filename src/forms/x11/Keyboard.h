@@ -11,10 +11,15 @@ namespace forms::x11 {
 // kept current from the server's XKB events.
 class TKeyboard {
   public:
-    // Throws EWindowSystemError when the server lacks the XKB extension.
     explicit TKeyboard(xcb_connection_t* connection);
 
-    // The keysym a key press produces now (NoSymbol when it produces none or several).
+    // Sets up XKB and reads the keymap: half a dozen round trips and a keymap compile, so it
+    // is done once the first window has been mapped, not before its first frame. Does nothing
+    // the second time. Throws EWindowSystemError when the server lacks the XKB extension or
+    // its keymap cannot be read.
+    void Start();
+    // The keysym a key press produces now (NoSymbol when it produces none or several, or
+    // before Start).
     [[nodiscard]] std::uint32_t KeysymOf(xcb_keycode_t keycode) const;
     // Takes an XKB event (true) or leaves any other event alone (false).
     bool Handle(const xcb_generic_event_t& event);

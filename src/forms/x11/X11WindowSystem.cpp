@@ -109,6 +109,8 @@ void TX11WindowSystem::DestroyWindow(THandle window) {
 void TX11WindowSystem::ShowWindow(THandle window) {
     xcb_map_window(connection_.Get(), window);
     Send();
+    // Behind the map in the server's queue, so the first frame does not wait for it.
+    keyboard_.Start();
 }
 
 void TX11WindowSystem::HideWindow(THandle window) {
@@ -144,10 +146,17 @@ void TX11WindowSystem::Erase(THandle window, const TRect& area) {
     if (clipped.IsEmpty()) {
         return;
     }
-    // The server fills with the background pixel and answers with Expose: that is the Paint.
-    xcb_clear_area(connection_.Get(), 1, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
+    // The server fills with the background pixel. The Paint follows from here, not from an
+    // Expose: what is drawn on top then reaches the server right behind the fill, with no
+    // round trip between, so a grid screen comes as fast as a plain one.
+    xcb_clear_area(connection_.Get(), 0, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
                    Extent(clipped.Width()), Extent(clipped.Height()));
     Send();
+    TEvent paint;
+    paint.Kind = TEventKind::Paint;
+    paint.Window = window;
+    paint.Area = clipped;
+    pending_.push_back(paint);
 }
 
 TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
@@ -361,6 +370,12 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
     const xcb_window_t window = api->Window(box);
     boxes_[window] = box;
     Send();
+    // The box answers Enter, Esc and Space, also when no window was shown before it.
+    try {
+        keyboard_.Start();
+    } catch (const EWindowSystemError&) {
+        // Without a keymap the box still goes with a click on OK.
+    }
     return window;
 }
 
