@@ -46,10 +46,10 @@ void ExpectFirstFrame(xharness::Desktop& desktop, const SuiteContext& context) {
     for (const auto& fault : frames.Faults) {
         faults += "\n  " + fault;
     }
-    Expect(frames.Faults.empty(), std::to_string(frames.After) + " frames after the map, " +
+    Expect(frames.Faults.empty(), std::to_string(frames.After) + " reads after the map, " +
                                       std::to_string(frames.Before) + " before:" + faults);
     Expect(frames.ReachedExpected, "the monitor never became entirely blue (" +
-                                       std::to_string(frames.Before) + " frames before the map, " +
+                                       std::to_string(frames.Before) + " reads before the map, " +
                                        std::to_string(frames.After) + " after)");
     Expect(frames.Before > 0, "no frame was captured before the window appeared");
     run->Window();

@@ -10,6 +10,7 @@ constexpr auto Timeout = std::chrono::milliseconds(5000);
 // How long the expected colour must stand before the watch ends.
 constexpr auto Settle = std::chrono::milliseconds(300);
 constexpr std::size_t MaxFaults = 4;
+constexpr int RowReadsPerFrame = 50;
 
 struct FrameCounts {
     long long Root = 0;
@@ -48,17 +49,27 @@ StartUpFrames WatchStartUp(xharness::Connection& connection, const xharness::Rec
         note("the monitor did not show only the root colour before the start");
     }
     launch();
-    const auto start = std::chrono::steady_clock::now();
+    // Whole frames take the server a while; between them, many reads of one row across the
+    // middle keep us asking all the time, so that even a short flash is seen.
+    const xharness::Rectangle row{monitor.X, monitor.Y + monitor.Height / 2, monitor.Width, 1};
+    const auto begin = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point filled{};
-    for (auto now = start; now - start < Timeout; now = std::chrono::steady_clock::now()) {
-        const auto counts = Count(connection.GetImage(monitor), rootPixel, expected);
-        const bool untouched = counts.Root == total;
-        if (untouched && frames.After == 0) {
+    for (int read = 0;; ++read) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - begin >= Timeout || (frames.ReachedExpected && now - filled >= Settle)) {
+            break;
+        }
+        const bool whole = read % RowReadsPerFrame == RowReadsPerFrame - 1;
+        const auto& area = whole ? monitor : row;
+        const auto counts = Count(connection.GetImage(area), rootPixel, expected);
+        const auto pixels = static_cast<long long>(area.Width) * area.Height;
+        if (counts.Root == pixels && frames.After == 0) {
             ++frames.Before;
             continue;
         }
         ++frames.After;
-        const std::string frame = "frame " + std::to_string(frames.After) + " after the map: ";
+        const std::string frame = std::string(whole ? "frame " : "middle row ") +
+                                  std::to_string(frames.After) + " after the map: ";
         if (counts.Other > 0) {
             note(frame + std::to_string(counts.Other) + " pixels neither root colour nor " +
                  "expected, e.g. " + connection.Format().Describe(counts.FirstOther));
@@ -66,12 +77,9 @@ StartUpFrames WatchStartUp(xharness::Connection& connection, const xharness::Rec
         if (counts.Root > 0) {
             note(frame + std::to_string(counts.Root) + " pixels not covered by the window");
         }
-        if (counts.Expected == total && !frames.ReachedExpected) {
+        if (whole && counts.Expected == total && !frames.ReachedExpected) {
             frames.ReachedExpected = true;
             filled = now;
-        }
-        if (frames.ReachedExpected && now - filled >= Settle) {
-            break;
         }
     }
     return frames;

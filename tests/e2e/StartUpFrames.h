@@ -10,9 +10,9 @@
 
 namespace e2e {
 
-// What a continuous capture of a monitor saw while a program started: frames still
-// showing only the root colour, frames after the window appeared, and every frame after
-// that point that was not entirely the expected colour.
+// What a continuous capture of a monitor saw while a program started: reads (whole frames
+// and single rows) still showing only the root colour, reads after the window appeared,
+// and every read after that point that was not entirely the expected colour.
 struct StartUpFrames {
     int Before = 0;
     int After = 0;
