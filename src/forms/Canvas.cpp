@@ -100,10 +100,11 @@ void TCanvas::LineTo(int x, int y) {
     std::int64_t first = Clamp64(dir > 0 ? lo - start : start - hi, 0, major);
     const std::int64_t last = Clamp64(dir > 0 ? hi - start : start - lo, -1, major - 1);
 
-    // Consecutive steps on the same minor coordinate become one rectangle.
+    // Consecutive steps on the same minor coordinate become one rectangle; a straight line
+    // is one run, taken whole rather than step by step (the grid's lines span the monitor).
     while (first <= last) {
         const std::int64_t m = MinorAt(first, major, minor);
-        std::int64_t end = first + 1;
+        std::int64_t end = minor == 0 ? last + 1 : first + 1;
         while (end <= last && MinorAt(end, major, minor) == m) {
             ++end;
         }
