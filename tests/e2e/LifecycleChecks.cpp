@@ -3,7 +3,9 @@
 #include "ProgramUnderTest.h"
 #include "xharness/Wait.h"
 
+#include <array>
 #include <csignal>
+#include <utility>
 
 namespace e2e {
 
@@ -11,6 +13,10 @@ namespace {
 
 constexpr std::uint32_t IconicState = 3;
 constexpr std::uint32_t SourcePager = 2;
+
+// The ways a session or a terminal asks a program to end.
+constexpr std::array<std::pair<int, const char*>, 3> Signals = {
+    {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}}};
 
 bool ShowsOnlyRoot(xharness::Desktop& desktop, const xharness::Rectangle& monitor) {
     // A strip across the middle is enough to see that the window left the screen.
@@ -33,12 +39,14 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
         desktop.X().SendToRoot(run.Window(), "_NET_CLOSE_WINDOW", {0, SourcePager, 0, 0, 0});
         run.ExpectCleanExit(std::chrono::milliseconds(2000));
     });
-    table.Run("SIGTERM ends it with status 0", [&] {
-        ProgramUnderTest run(desktop, context.Program);
-        run.ExpectPattern();
-        run.Process().Signal(SIGTERM);
-        run.ExpectCleanExit(std::chrono::milliseconds(2000));
-    });
+    for (const auto& [signal, name] : Signals) {
+        table.Run(std::string(name) + " ends it with status 0", [&] {
+            ProgramUnderTest run(desktop, context.Program);
+            run.ExpectPattern();
+            run.Process().Signal(signal);
+            run.ExpectCleanExit(std::chrono::milliseconds(2000));
+        });
+    }
     ProgramUnderTest run(desktop, context.Program);
     table.Run("iconify takes it off the screen", [&] {
         run.Window();
