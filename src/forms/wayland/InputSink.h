@@ -14,6 +14,8 @@ class TInputSink {
     TInputSink(const TInputSink&) = delete;
     TInputSink& operator=(const TInputSink&) = delete;
     virtual void Post(const TEvent& event) = 0;
+    // Releases raise nothing in the form library; an error box's button acts on them.
+    virtual void ButtonReleased(THandle window, TMouseButton button, TPoint pos) = 0;
     // NoHandle for a surface that is not one of our windows (the cursor, say).
     [[nodiscard]] virtual THandle WindowOf(wl_surface* surface) const = 0;
     [[nodiscard]] virtual int ScaleOf(THandle window) const = 0;

@@ -95,6 +95,9 @@ void TPointer::Button(std::uint32_t button, std::uint32_t state) {
     const std::uint8_t flag = ButtonFlagOf(*which);
     if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
         state_.Buttons = static_cast<std::uint8_t>(state_.Buttons & ~flag);
+        if (focus_ != NoHandle) {
+            sink_.ButtonReleased(focus_, *which, pos_);
+        }
         return;
     }
     state_.Buttons = static_cast<std::uint8_t>(state_.Buttons | flag);

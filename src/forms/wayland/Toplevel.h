@@ -48,6 +48,7 @@ class TToplevel {
     [[nodiscard]] bool Configured() const { return configured_; }
     [[nodiscard]] wl_surface* Surface() const { return surface_.get(); }
     [[nodiscard]] int Scale() const { return scale_; }
+    [[nodiscard]] const TToplevelParams& Params() const { return params_; }
     // Device pixels: the compositor's size times the buffer scale.
     [[nodiscard]] TSize DeviceSize() const;
 

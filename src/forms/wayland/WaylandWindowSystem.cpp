@@ -1,6 +1,7 @@
 #include "forms/wayland/WaylandWindowSystem.h"
 
 #include "forms/Exception.h"
+#include "forms/wayland/ErrorBoxFace.h"
 #include "forms/wayland/FrameChoice.h"
 #include "forms/wayland/Pixels.h"
 
@@ -25,6 +26,7 @@ struct TWaylandWindowSystem::TWindow {
     TBufferPool Frames; // device-size frames
     std::optional<TFrameTarget> Painting;
     bool PaintQueued = false;
+    std::unique_ptr<TErrorBoxFace> Box; // set on an error box, which draws itself
 };
 
 namespace {
@@ -168,9 +170,38 @@ TEvent TWaylandWindowSystem::WaitEvent() {
     return *Take();
 }
 
-THandle TWaylandWindowSystem::OpenErrorBox(THandle /*owner*/, const std::string& /*caption*/,
-                                           const std::string& /*text*/) {
-    return NoHandle;
+THandle TWaylandWindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
+                                           const std::string& text) {
+    const TBoxFaceApi* api = boxFaces_.Api();
+    if (api == nullptr) {
+        return NoHandle; // no text library: standard error carries the message alone
+    }
+    const TWindow* ownerWindow = Find(owner);
+    const int ownerScale = ownerWindow != nullptr ? ownerWindow->Toplevel.Scale() : 1;
+    const TSize ownerSize =
+        ownerWindow != nullptr ? ownerWindow->Toplevel.DeviceSize() : TSize{1024, 768};
+    void* face =
+        api->Open(text.c_str(), {ownerSize.Width / ownerScale, ownerSize.Height / ownerScale});
+    if (face == nullptr) {
+        return NoHandle;
+    }
+    auto box = std::make_unique<TErrorBoxFace>(*api, face);
+    const THandle handle = next_++;
+    TToplevelParams params;
+    params.Handle = handle;
+    params.Title = caption;
+    params.AppId = ownerWindow != nullptr ? ownerWindow->Toplevel.Params().AppId : "";
+    params.Size = box->Size();
+    params.Parent = ownerWindow != nullptr ? &ownerWindow->Toplevel : nullptr;
+    TToplevelOwner& toplevelOwner = *this;
+    auto& window =
+        *windows_
+             .emplace(handle, std::make_unique<TWindow>(*registry_, toplevelOwner, params, clWhite))
+             .first->second;
+    window.Box = std::move(box);
+    window.Toplevel.Show();
+    Flush();
+    return handle;
 }
 
 void TWaylandWindowSystem::CloseErrorBox(THandle box) {
@@ -178,7 +209,76 @@ void TWaylandWindowSystem::CloseErrorBox(THandle box) {
 }
 
 void TWaylandWindowSystem::Post(const TEvent& event) {
+    if (TWindow* w = Find(event.Window); w != nullptr && w->Box) {
+        BoxInput(*w, event);
+        return;
+    }
+    // The box is modal: its keys work even when a click has given the focus back to its owner.
+    if (event.Kind == TEventKind::KeyDown) {
+        if (TWindow* box = OpenBox()) {
+            BoxInput(*box, event);
+            return;
+        }
+    }
     queue_.push_back(event);
+}
+
+TWaylandWindowSystem::TWindow* TWaylandWindowSystem::OpenBox() const {
+    for (const auto& [handle, window] : windows_) {
+        if (window->Box) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void TWaylandWindowSystem::ButtonReleased(THandle window, TMouseButton button, TPoint pos) {
+    TWindow* box = Find(window);
+    if (box == nullptr || !box->Box || button != mbLeft || !box->Box->Pressed) {
+        return;
+    }
+    box->Box->Pressed = false;
+    DrawBox(*box);
+    const int scale = box->Toplevel.Scale();
+    // Like any push button: it acts on release, and only if the press began on it too.
+    if (box->Box->OnButton({pos.X / scale, pos.Y / scale})) {
+        Dismiss(*box);
+    }
+}
+
+// The box's own keys and button, as on X: Enter, Esc and Space dismiss it, and so does a click
+// on OK. Nothing of it reaches the form library but the dismissal.
+void TWaylandWindowSystem::BoxInput(TWindow& box, const TEvent& event) {
+    if (event.Kind == TEventKind::KeyDown) {
+        if (event.Key == VK_RETURN || event.Key == VK_ESCAPE || event.Key == VK_SPACE) {
+            Dismiss(box);
+        }
+        return;
+    }
+    const int scale = box.Toplevel.Scale();
+    if (event.Kind == TEventKind::MouseDown && event.Button == mbLeft &&
+        box.Box->OnButton({event.Pos.X / scale, event.Pos.Y / scale})) {
+        box.Box->Pressed = true;
+        DrawBox(box);
+    }
+}
+
+void TWaylandWindowSystem::Dismiss(TWindow& box) {
+    TEvent event;
+    event.Kind = TEventKind::BoxDismissed;
+    event.Window = box.Handle;
+    queue_.push_back(event);
+}
+
+void TWaylandWindowSystem::DrawBox(TWindow& box) {
+    if (!box.Toplevel.Configured()) {
+        return;
+    }
+    TShmBuffer& frame = box.Frames.Acquire(box.Toplevel.DeviceSize());
+    if (box.Box->Draw(frame, box.Toplevel.Scale())) {
+        box.Toplevel.Present(frame, false);
+    }
+    Flush();
 }
 
 THandle TWaylandWindowSystem::WindowOf(wl_surface* surface) const {
@@ -200,6 +300,10 @@ void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
     if (w == nullptr) {
         return;
     }
+    if (w->Box) {
+        DrawBox(*w);
+        return;
+    }
     if (resized) {
         TEvent event;
         event.Kind = TEventKind::Resize;
@@ -211,6 +315,10 @@ void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
 }
 
 void TWaylandWindowSystem::CloseAsked(THandle window) {
+    if (TWindow* w = Find(window); w != nullptr && w->Box) {
+        Dismiss(*w);
+        return;
+    }
     TEvent event;
     event.Kind = TEventKind::CloseRequest;
     event.Window = window;
@@ -257,15 +365,11 @@ std::optional<TEvent> TWaylandWindowSystem::Take() {
     return event;
 }
 
+// Never throws, as it also runs while the program winds down: a broken connection is
+// reported by the next wait.
 void TWaylandWindowSystem::Flush() {
-    if (wl_display_flush(display_.get()) < 0) {
-        if (errno != EAGAIN) {
-            Lost();
-        }
-        flushBlocked_ = true; // the rest goes once the socket drains
-        return;
-    }
-    flushBlocked_ = false;
+    // Blocked: the rest goes once the socket drains.
+    flushBlocked_ = wl_display_flush(display_.get()) < 0 && errno == EAGAIN;
 }
 
 // One round of the loop: whatever the compositor, the signals and the repeat timer have,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/WindowSystem.h"
+#include "forms/wayland/BoxFaceLoader.h"
 #include "forms/wayland/BufferPool.h"
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/InputSink.h"
@@ -48,6 +49,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     struct TWindow;
 
     void Post(const TEvent& event) override;
+    void ButtonReleased(THandle window, TMouseButton button, TPoint pos) override;
     [[nodiscard]] THandle WindowOf(wl_surface* surface) const override;
     [[nodiscard]] int ScaleOf(THandle window) const override;
     void FrameWanted(THandle window, bool resized) override;
@@ -55,8 +57,12 @@ class TWaylandWindowSystem final : public TWindowSystem,
 
     [[nodiscard]] TWindow& At(THandle window) const;
     [[nodiscard]] TWindow* Find(THandle window) const;
+    [[nodiscard]] TWindow* OpenBox() const;
     void QueuePaint(TWindow& window);
     void Present(TWindow& window, TShmBuffer* drawn);
+    void DrawBox(TWindow& box);
+    void BoxInput(TWindow& box, const TEvent& event);
+    void Dismiss(TWindow& box);
     [[nodiscard]] std::optional<TEvent> Take();
     void Pump(int timeoutMs);
     void Flush();
@@ -67,6 +73,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     TSignalFd signals_;
     std::map<THandle, std::unique_ptr<TWindow>> windows_;
     std::deque<TEvent> queue_;
+    TBoxFaceLoader boxFaces_;
     THandle next_ = 1;
     bool flushBlocked_ = false;
 };

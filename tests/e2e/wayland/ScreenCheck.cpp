@@ -5,6 +5,9 @@
 // Exit 0 when exact, 1 with the first difference, 2 on bad input. With BEFORE (the screen
 // before the program started), 3 when every pixel shows either the pattern or what was there
 // before: the window is not (wholly) up yet, and nothing wrong has been seen.
+//   screen-check --pixel X Y       prints the colour at (X, Y) as #rrggbb
+//   screen-check --find RRGGBB     prints the centre "X Y" of the pixels of that colour
+//                                  (exit 1 when there are none)
 #include "patterns/Patterns.h"
 
 #include <algorithm>
@@ -17,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+struct TRect {
+    int Left, Top, Right, Bottom; // inclusive here: the pixels found
+};
 
 struct TImage {
     int Width = 0;
@@ -63,9 +70,57 @@ std::string Hex(std::uint32_t rgb) {
     return out.str();
 }
 
+std::uint32_t PixelAt(const TImage& image, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
+                            static_cast<std::size_t>(x)) *
+                           3U;
+    return (static_cast<std::uint32_t>(image.Rgb[at]) << 16U) |
+           (static_cast<std::uint32_t>(image.Rgb[at + 1]) << 8U) | image.Rgb[at + 2];
+}
+
+int Probe(int argc, char** argv) {
+    TImage image;
+    if (!ReadPpm(std::cin, image)) {
+        std::cerr << "not a binary PPM of 8-bit channels\n";
+        return 2;
+    }
+    const std::string mode = argv[1];
+    if (mode == "--pixel" && argc == 4) {
+        const int x = std::atoi(argv[2]);
+        const int y = std::atoi(argv[3]);
+        if (x < 0 || y < 0 || x >= image.Width || y >= image.Height) {
+            return 2;
+        }
+        std::cout << Hex(PixelAt(image, x, y)) << "\n";
+        return 0;
+    }
+    if (mode == "--find" && argc == 3) {
+        const auto colour = static_cast<std::uint32_t>(std::stoul(argv[2], nullptr, 16));
+        TRect box{image.Width, image.Height, -1, -1};
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) {
+                if (PixelAt(image, x, y) == colour) {
+                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                           std::max(box.Bottom, y)};
+                }
+            }
+        }
+        if (box.Right < 0) {
+            return 1;
+        }
+        std::cout << (box.Left + box.Right) / 2 << " " << (box.Top + box.Bottom) / 2 << "\n";
+        return 0;
+    }
+    std::cerr << "usage: screen-check --pixel X Y | --find RRGGBB < screenshot.ppm\n";
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && argv[1][0] == '-') {
+        return Probe(argc, argv);
+    }
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: screen-check PATTERN [BEFORE.ppm] < screenshot.ppm\n";
         return 2;

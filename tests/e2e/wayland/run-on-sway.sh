@@ -5,6 +5,8 @@
 # from a virtual pointer), buttons and wheel that raise nothing, Tab stays open, Shift closes
 # with status 0, nothing on standard error.
 # SCENARIO "fractional": a scale the program cannot honour exactly gives one warning line.
+# SCENARIO "box" (PROGRAM throws on a right press): the error box comes up, the window takes
+# no presses while it is, Enter, a click on OK and Esc each dismiss it.
 # sway refuses to run as root, so as root everything runs as an unprivileged user of its own.
 set -euo pipefail
 
@@ -137,6 +139,25 @@ first_frame() {
 
 key() { as_user wtype -s 300 -k "$1"; } # the pause lets the new keyboard reach the program
 
+pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
+
+# The box is up when the middle of the screen shows its light grey.
+expect_box() {
+  local until=$((SECONDS + 10))
+  until [ "$(pixel $((width / 2)) $((height / 2)))" = "#f0f0f0" ]; do
+    [ $SECONDS -lt $until ] || fail "no error box after the throwing press"
+    sleep 0.05
+  done
+  echo "error box up"
+}
+
+# A right press in the middle of the screen: the next pattern, and the handler throws.
+throw_at_centre() {
+  pointer_do move $((width / 2)) $((height / 2)) "$width" "$height"
+  pointer_do click right
+  expect_box
+}
+
 case $scenario in
 screens)
   first_frame
@@ -166,6 +187,29 @@ fractional)
     fail "no warning at scale $scale"
   [ "$(wc -l <"$dir/veskora.err")" -eq 1 ] || fail "more than one line on standard error"
   echo "warned once: $(cat "$dir/veskora.err")"
+  ;;
+box)
+  first_frame
+  start_pointer
+  throw_at_centre
+  pointer_do move 4 4 "$width" "$height"
+  pointer_do click right
+  sleep 0.3
+  [ "$(pixel 4 4)" = "#ff0000" ] || fail "a press on the window stepped while the box was up"
+  echo "no step while the box is up"
+  key Return
+  expect_screen 1
+  throw_at_centre
+  read -r x y < <(as_user grim -t ppm - | "$check" --find fcfcfc) || fail "no OK button seen"
+  pointer_do move "$x" "$y" "$width" "$height"
+  pointer_do click left
+  expect_screen 2
+  throw_at_centre
+  key Escape
+  expect_screen 3
+  [ "$(grep -c '^Veskora: boom\.$' "$dir/veskora.err")" -eq 3 ] ||
+    fail "standard error: $(cat "$dir/veskora.err")"
+  echo "each box also went to standard error"
   ;;
 *)
   fail "unknown scenario $scenario"
