@@ -118,7 +118,8 @@ bool TApplication::HandleMessage(bool wait) {
 void TApplication::Dispatch(const TEvent& event) {
     switch (event.Kind) {
     case TEventKind::BoxDismissed:
-        if (event.Window == box_) {
+        // With no box up, box_ is NoHandle: a dismissal naming no window closes nothing.
+        if (box_ != NoHandle && event.Window == box_) {
             WindowSystem().CloseErrorBox(box_);
             box_ = NoHandle;
         }

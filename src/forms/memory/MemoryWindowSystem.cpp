@@ -39,6 +39,17 @@ TSize TMemoryWindowSystem::ClientSize(THandle window) const {
     return it == windows_.end() ? TSize{} : it->second.Pixels.Size();
 }
 
+void TMemoryWindowSystem::Resize(THandle window, TSize size) {
+    TWindow& w = Window(window);
+    w.Pixels = TMemoryTarget(size, w.Background);
+    TEvent resized;
+    resized.Kind = TEventKind::Resize;
+    resized.Window = window;
+    resized.Size = size;
+    queue_.push_back(resized);
+    Erase(window, RectOfSize(size));
+}
+
 void TMemoryWindowSystem::SetBackground(THandle window, TColor rgb) {
     Window(window).Background = rgb;
 }

@@ -48,6 +48,9 @@ class TMemoryWindowSystem final : public TWindowSystem {
 
     // Test side.
     void Queue(const TEvent& event) { queue_.push_back(event); }
+    // The window takes a new size, as after a mode change: its pixels are forgotten, it is
+    // erased whole in the background, and Resize then Paint are queued.
+    void Resize(THandle window, TSize size);
     [[nodiscard]] TWindow& Window(THandle window);
     [[nodiscard]] const std::vector<TBox>& Boxes() const { return boxes_; }
     [[nodiscard]] int OpenBoxes() const { return openBoxes_; }
