@@ -5,6 +5,10 @@
 # from a virtual pointer), buttons and wheel that raise nothing, Tab stays open, Shift closes
 # with status 0, nothing on standard error.
 # SCENARIO "fractional": a scale the program cannot honour exactly gives one warning line.
+# SCENARIO "figures": prints start-up and press times, memory on solid and grid screens, and
+# checks that a held key repeats and an idle program then wakes for nothing.
+# SCENARIO "signal": SIGTERM closes it in order, status 0. SCENARIO "lost": the compositor
+# going away ends it with one line on standard error and status 1.
 # SCENARIO "box" (PROGRAM throws on a right press): the error box comes up, the window takes
 # no presses while it is, Enter, a click on OK and Esc each dismiss it.
 # sway refuses to run as root, so as root everything runs as an unprivileged user of its own.
@@ -54,7 +58,7 @@ chown "$user" "$runtime"
 user_cmd() {
   ucmd=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime"
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
-        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY})
+        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${debug:+WAYLAND_DEBUG=client})
   if [ "$(id -u)" -eq 0 ]; then
     ucmd=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "${ucmd[@]}")
   fi
@@ -73,7 +77,14 @@ user_cmd
 "${ucmd[@]}" sway -c "$dir/config" >"$dir/sway.log" 2>&1 &
 pids+=($!)
 sway_pid=$!
-until socket=$(cd "$runtime" && ls wayland-? 2>/dev/null | head -n 1) && [ -n "$socket" ]; do
+socket_of() {
+  local path
+  for path in "$runtime"/wayland-?; do
+    [ -S "$path" ] && { basename "$path"; return 0; }
+  done
+  return 1
+}
+until socket=$(socket_of); do
   kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start"
   [ $SECONDS -lt $((deadline - 140)) ] || fail "sway made no socket within 10 s"
   sleep 0.05
@@ -86,19 +97,23 @@ start_pointer() {
   user_cmd
   coproc POINTER { exec "${ucmd[@]}" "$dir/bin/$(basename "$pointer")" 2>"$dir/pointer.err"; }
   pids+=("$POINTER_PID")
-  read -r -t 5 reply <&"${POINTER[0]}" && [ "$reply" = ready ] || fail "no virtual pointer"
+  { read -r -t 5 reply <&"${POINTER[0]}" && [ "$reply" = ready ]; } || fail "no virtual pointer"
 }
 pointer_do() {
   echo "$*" >&"${POINTER[1]}"
-  read -r -t 5 reply <&"${POINTER[0]}" && [ "$reply" = ok ] || fail "virtual pointer: $*"
+  { read -r -t 5 reply <&"${POINTER[0]}" && [ "$reply" = ok ]; } || fail "virtual pointer: $*"
 }
 
 # --- the program ---------------------------------------------------------------------------
 as_user grim -t ppm - >"$dir/before.ppm"
+# For the figures the program logs its protocol traffic, with times, to standard error.
+[ "$scenario" = figures ] && debug=1
 user_cmd
+debug=
 "${ucmd[@]}" "$dir/bin/$(basename "$program")" 2>"$dir/veskora.err" &
 veskora_pid=$!
 pids+=("$veskora_pid")
+started=$(date +%s%N)
 
 shot() { as_user grim -t ppm - | "$check" "$1"; }
 
@@ -108,7 +123,7 @@ expect_screen() {
   while :; do
     result=$(shot "$1") && { echo "$result"; return 0; }
     kill -0 "$veskora_pid" 2>/dev/null || fail "Veskora ended while pattern $1 was expected"
-    [ $SECONDS -lt $until ] && [ $SECONDS -lt $deadline ] || fail "$result"
+    { [ $SECONDS -lt $until ] && [ $SECONDS -lt $deadline ]; } || fail "$result"
     sleep 0.05
   done
 }
@@ -138,6 +153,40 @@ first_frame() {
 }
 
 key() { as_user wtype -s 300 -k "$1"; } # the pause lets the new keyboard reach the program
+
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+status_of() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$veskora_pid/status"; }
+wakeups() { echo $(($(status_of voluntary_ctxt_switches) + $(status_of nonvoluntary_ctxt_switches))); }
+
+corner() { as_user grim -g "0,0 1x1" -t ppm - | "$check" --pixel 0 0; }
+
+# A right press timed until the corner shows the new screen, then the screen checked whole.
+timed_press() {
+  local pressed
+  pressed=$(date +%s%N)
+  pointer_do click right
+  until [ "$(corner)" = "$2" ]; do
+    [ $SECONDS -lt $deadline ] || fail "pattern $1 never reached the corner"
+  done
+  echo "figure: press to $3 in the corner: $(ms_since "$pressed") ms"
+  expect_screen "$1" >/dev/null
+}
+
+# From the program's own protocol log (WAYLAND_DEBUG stamps each message with the wall clock in
+# microseconds, kept in 32 bits): exec to the first frame committed, and each right press to
+# the frame it made, as the program itself sees them.
+client_figures() {
+  awk -v exec_us="$(((started / 1000) % 4294967296))" '
+    function stamp(line) { t = substr(line, 2, index(line, "]") - 2); return t * 1000 }
+    function since(a, b) { d = (b - a) % 4294967296; return (d < 0 ? d + 4294967296 : d) / 1000 }
+    /-> wl_surface@[0-9]+\.commit\(\)/ {
+      if (!first) { printf "figure: exec to first frame committed: %.1f ms\n", since(exec_us, stamp($0)); first = 1 }
+      if (press) { n++; total += since(press, stamp($0)); if (since(press, stamp($0)) > worst) worst = since(press, stamp($0)); press = 0 }
+    }
+    /wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, 273, 1\)/ { press = stamp($0) }
+    END { if (n) printf "figure: right press to frame committed: %.2f ms average, %.2f ms worst, %d presses\n", total / n, worst, n }
+  ' "$dir/veskora.err"
+}
 
 pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
 
@@ -187,6 +236,64 @@ fractional)
     fail "no warning at scale $scale"
   [ "$(wc -l <"$dir/veskora.err")" -eq 1 ] || fail "more than one line on standard error"
   echo "warned once: $(cat "$dir/veskora.err")"
+  ;;
+figures)
+  # Timing polls one corner pixel (a 1 x 1 capture is cheap), so the figures are upper bounds
+  # that include one grim run; the screens are proved whole elsewhere.
+  until [ "$(corner)" = "#0000ff" ]; do
+    [ $SECONDS -lt $deadline ] || fail "pattern 0 never reached the corner"
+  done
+  echo "figure: exec to pattern 0 in the corner: $(ms_since "$started") ms"
+  expect_screen 0 >/dev/null
+  echo "figure: memory on pattern 0: $(status_of VmRSS) kB resident"
+  start_pointer
+  pointer_do move $((width / 2)) $((height / 2)) "$width" "$height"
+  timed_press 1 "#ff0000" "solid screen 1"
+  for pattern in $(seq 2 12); do
+    pointer_do click right
+  done
+  expect_screen 12 >/dev/null
+  timed_press 13 "#ffffff" "grid screen 13 (its frame in the corner)"
+  echo "figure: memory on grid screen 13: $(status_of VmRSS) kB resident"
+  pointer_do click left
+  expect_screen 12 >/dev/null
+  echo "figure: memory back on solid screen 12: $(status_of VmRSS) kB resident"
+  client_figures
+  held=$(wakeups)
+  as_user wtype -s 300 -P Tab -s 1500 -p Tab # held 1.5 s, well past sway's 600 ms delay
+  held=$(($(wakeups) - held))
+  kill -0 "$veskora_pid" 2>/dev/null || fail "a held Tab closed Veskora"
+  echo "figure: wake-ups while Tab was held 1.5 s: $held"
+  # At sway's 25 repeats a second, 900 ms of repeating is some 22 timer wake-ups.
+  [ "$held" -ge 15 ] || fail "a held key did not repeat ($held wake-ups)"
+  sleep 0.2
+  before=$(wakeups)
+  sleep 2
+  idle=$(($(wakeups) - before))
+  echo "figure: wake-ups in 2 s idle after a held key: $idle"
+  [ "$idle" -eq 0 ] || fail "an idle Veskora woke $idle times in 2 s"
+  ;;
+signal)
+  first_frame
+  kill -TERM "$veskora_pid"
+  status=0
+  wait "$veskora_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+  [ ! -s "$dir/veskora.err" ] || fail "standard error: $(cat "$dir/veskora.err")"
+  echo "SIGTERM closed Veskora with status 0"
+  exit 0
+  ;;
+lost)
+  first_frame
+  kill -KILL "$sway_pid"
+  status=0
+  wait "$veskora_pid" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status after the compositor went away"
+  { [ "$(wc -l <"$dir/veskora.err")" -eq 1 ] &&
+    grep -q "^Veskora: .*Wayland compositor" "$dir/veskora.err"; } ||
+    fail "standard error: $(cat "$dir/veskora.err")"
+  echo "compositor gone: status 1, $(cat "$dir/veskora.err")"
+  exit 0
   ;;
 box)
   first_frame
