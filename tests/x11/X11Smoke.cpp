@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,6 +89,8 @@ class TChild {
     [[noreturn]] static void Exec(const std::vector<std::string>& argv,
                                   const std::vector<std::string>& env, int stdoutFd, int stderrFd,
                                   int fd3) {
+        // Gone with the test, even when the test itself is killed on a timeout.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (fd3 >= 0) {
             dup2(fd3, 3);
         }
