@@ -115,6 +115,11 @@ int main() {
         std::cout << "ok" << std::endl;
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
+    zwlr_virtual_pointer_manager_v1_destroy(globals.Manager);
+    if (globals.Seat != nullptr) {
+        wl_seat_destroy(globals.Seat);
+    }
+    wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;

@@ -48,6 +48,11 @@ trap cleanup EXIT
 mkdir "$dir/bin"
 cp "$program" "$pointer" "$dir/bin/"
 cp "$(dirname "$program")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true
+# A sanitizer build's leak suppressions, where the user can read them.
+if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+  cp "${BASH_REMATCH[1]}" "$dir/bin/lsan.supp"
+  LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$dir/bin/lsan.supp}
+fi
 chmod -R a+rX "$dir/bin"
 runtime="$dir/runtime"
 mkdir -m 700 "$runtime"
@@ -58,7 +63,9 @@ chown "$user" "$runtime"
 user_cmd() {
   ucmd=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime"
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
-        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${debug:+WAYLAND_DEBUG=client})
+        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${debug:+WAYLAND_DEBUG=client}
+        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
+        ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS})
   if [ "$(id -u)" -eq 0 ]; then
     ucmd=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "${ucmd[@]}")
   fi
@@ -190,9 +197,10 @@ client_figures() {
 
 pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
 
-# The box is up when the middle of the screen shows its light grey.
+# The box is up when the middle of the screen shows its light grey. The first box loads the
+# text library and its fonts, which a sanitizer build takes its time over.
 expect_box() {
-  local until=$((SECONDS + 10))
+  local until=$((SECONDS + 30))
   until [ "$(pixel $((width / 2)) $((height / 2)))" = "#f0f0f0" ]; do
     [ $SECONDS -lt $until ] || fail "no error box after the throwing press"
     sleep 0.05
