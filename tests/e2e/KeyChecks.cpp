@@ -36,25 +36,10 @@ const std::array<KeyCase, 10>& ClosingKeys() {
     return keys;
 }
 
-// Keys go to the focused window: under a window manager wait until it has given the
-// window the focus; without one the focus follows the pointer, which is put inside.
-void ReadyForKeys(xharness::Desktop& desktop, ProgramUnderTest& run) {
+// Keys go to the focused window, so only once it has the focus.
+void ReadyForKeys(ProgramUnderTest& run) {
     run.ExpectPattern();
-    const auto& monitor = run.Monitor();
-    desktop.Pointer().MovePointer(monitor.X + monitor.Width / 2, monitor.Y + monitor.Height / 2);
-    if (!desktop.HasWindowManager()) {
-        return;
-    }
-    auto* c = desktop.X().Raw();
-    Expect(xharness::WaitUntil(
-               [&] {
-                   auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-                   const bool ours = focus != nullptr && focus->focus == run.Window();
-                   std::free(focus);
-                   return ours;
-               },
-               std::chrono::milliseconds(3000)),
-           "the window never got the keyboard focus");
+    run.ReadyForInput();
 }
 
 bool AutoRepeatOn(xharness::Desktop& desktop) {
@@ -76,7 +61,7 @@ void PressChord(xharness::Desktop& desktop, const std::vector<std::uint32_t>& ch
 
 void ExpectKeyCloses(xharness::Desktop& desktop, const SuiteContext& context, const KeyCase& key) {
     ProgramUnderTest run(desktop, context.Program);
-    ReadyForKeys(desktop, run);
+    ReadyForKeys(run);
     PressChord(desktop, key.Chord);
     run.ExpectCleanExit(ClosesWithin);
 }
@@ -86,7 +71,7 @@ void ExpectKeyCloses(xharness::Desktop& desktop, const SuiteContext& context, co
 void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
     table.Run("Tab held 1 s with auto-repeat leaves it open", [&] {
         ProgramUnderTest run(desktop, context.Program);
-        ReadyForKeys(desktop, run);
+        ReadyForKeys(run);
         Expect(AutoRepeatOn(desktop), "the server has auto-repeat off");
         desktop.Keyboard().KeyDown(XK_Tab);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));

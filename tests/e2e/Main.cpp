@@ -57,6 +57,8 @@ std::map<std::string, Suite> Suites() {
         OnDesktop(Xvfb(1024, 768, 24, false), [](auto& t, auto& d, auto& c) {
             AddScreenChecks(t, d, c);
             AddTaskBarChecks(t, d, c);
+            // Nothing between XTest and the program here: presses arrive at full speed.
+            AddPressChecks(t, d, c);
             AddOneKeyCheck(t, d, c);
         });
     suites["keys"] = OnDesktop(Xvfb(640, 480, 24, true), AddKeyChecks);

@@ -5,10 +5,26 @@
 #include "TestPatterns.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Monitors.h"
+#include "xharness/Wait.h"
 
 #include <thread>
 
 namespace e2e {
+
+namespace {
+
+// Which patterns a background pixel could belong to, for a message.
+std::string ShownPatterns(std::uint32_t pixel, const xharness::PixelFormat& format) {
+    std::string which;
+    for (int pattern = 0; pattern < PatternCount; ++pattern) {
+        if (format.FromRgb(PatternRgb.at(static_cast<std::size_t>(pattern))) == pixel) {
+            which += (which.empty() ? "" : " or ") + std::to_string(pattern);
+        }
+    }
+    return format.Describe(pixel) + (which.empty() ? ", no pattern" : ", pattern " + which);
+}
+
+} // namespace
 
 ProgramUnderTest::ProgramUnderTest(xharness::Desktop& desktop, const std::string& path)
     : desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
@@ -46,9 +62,11 @@ void ProgramUnderTest::ExpectPattern(std::chrono::milliseconds timeout) {
     const xharness::Rectangle probe{monitor_.X + monitor_.Width / 16,
                                     monitor_.Y + monitor_.Height / 16, 1, 1};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string last = "the monitor never showed its background colour";
+    std::string last;
     for (;;) {
-        if (desktop_.X().GetImage(probe).Pixels.front() == expected.Background()) {
+        const std::uint32_t seen = desktop_.X().GetImage(probe).Pixels.front();
+        last = "the monitor shows " + ShownPatterns(seen, desktop_.X().Format());
+        if (seen == expected.Background()) {
             const auto mismatch = expected.Mismatch(Capture());
             if (!mismatch) {
                 return;
@@ -62,17 +80,26 @@ void ProgramUnderTest::ExpectPattern(std::chrono::milliseconds timeout) {
     }
 }
 
-void ProgramUnderTest::PointInside() {
-    if (!pointerInside_) {
-        desktop_.Pointer().MovePointer(monitor_.X + monitor_.Width / 2,
-                                       monitor_.Y + monitor_.Height / 2);
-        pointerInside_ = true;
+void ProgramUnderTest::ReadyForInput() {
+    if (ready_) {
+        return;
     }
+    auto& x = desktop_.X();
+    const xcb_window_t window = Window();
+    desktop_.Pointer().MovePointer(monitor_.X + monitor_.Width / 2,
+                                   monitor_.Y + monitor_.Height / 2);
+    if (desktop_.HasWindowManager()) {
+        Expect(xharness::WaitUntil([&] { return x.InputFocus() == window; },
+                                   std::chrono::milliseconds(3000)),
+               "the window never got the focus");
+    }
+    ready_ = true;
 }
 
 void ProgramUnderTest::Click(int xButton) {
-    PointInside();
+    ReadyForInput();
     desktop_.Pointer().Click(xButton);
+    desktop_.SyncWindowManager();
     pattern_ = StepModel(pattern_, xButton);
 }
 

@@ -32,7 +32,12 @@ class ProgramUnderTest {
     [[nodiscard]] int Pattern() const { return pattern_; }
     [[nodiscard]] xharness::Image Capture() const;
 
-    // Presses on the window (X button numbers) and moves the model along.
+    // Waits until input reaches the window: it is up, the pointer is inside it and, under a
+    // window manager, it has the focus (openbox takes presses made before that for itself).
+    void ReadyForInput();
+
+    // Presses on the window (X button numbers) and moves the model along. Under a window
+    // manager each press waits until it has passed the press on (see WindowManager::Sync).
     void Click(int xButton);
     void DoubleClick(int xButton);
 
@@ -40,13 +45,11 @@ class ProgramUnderTest {
     void ExpectCleanExit(std::chrono::milliseconds timeout);
 
   private:
-    void PointInside();
-
     xharness::Desktop& desktop_;
     xharness::Rectangle monitor_;
     std::unique_ptr<xharness::Process> process_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
-    bool pointerInside_ = false;
+    bool ready_ = false;
     int pattern_ = 0;
 };
 

@@ -212,6 +212,12 @@ bool Connection::IsViewable(xcb_window_t window) const {
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+xcb_window_t Connection::InputFocus() const {
+    auto reply =
+        Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 void Connection::SendToRoot(xcb_window_t window, const std::string& type,
                             const std::array<std::uint32_t, 5>& data) {
     xcb_client_message_event_t event{};

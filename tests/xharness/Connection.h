@@ -61,6 +61,8 @@ class Connection {
     // Outer position (in root coordinates) and size; nothing if the window is gone.
     [[nodiscard]] std::optional<Rectangle> Geometry(xcb_window_t window) const;
     [[nodiscard]] bool IsViewable(xcb_window_t window) const;
+    // The window with the keyboard focus (or None, PointerRoot).
+    [[nodiscard]] xcb_window_t InputFocus() const;
 
     // A 32-bit client message to the root window, as pagers and task bars send them.
     void SendToRoot(xcb_window_t window, const std::string& type,

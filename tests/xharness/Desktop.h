@@ -39,6 +39,12 @@ class Desktop {
 
     // Starts openbox now (for servers whose outputs are set up first).
     void StartWindowManager();
+    // Waits until the window manager (if any) has handled all input sent so far.
+    void SyncWindowManager() {
+        if (manager_) {
+            manager_->Sync();
+        }
+    }
     // Stops openbox, for runs without a window manager on the same server.
     void StopWindowManager() { manager_.reset(); }
 

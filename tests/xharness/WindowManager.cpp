@@ -53,7 +53,8 @@ void WaitUntilManaging(Connection& connection) {
 
 } // namespace
 
-WindowManager::WindowManager(Connection& connection, const std::string& display) {
+WindowManager::WindowManager(Connection& connection, const std::string& display)
+    : connection_(connection) {
     ProcessSpec spec;
     spec.Path = FindExecutable("openbox");
     spec.Args = {"--sm-disable"};
@@ -69,6 +70,21 @@ WindowManager::WindowManager(Connection& connection, const std::string& display)
         throw std::runtime_error("openbox did not start:\n" + process_->StandardError());
     }
     WaitUntilManaging(connection);
+    probe_ = xcb_generate_id(connection.Raw());
+    xcb_create_window(connection.Raw(), XCB_COPY_FROM_PARENT, probe_, connection.Root(), -10, -10,
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    connection.Sync();
+}
+
+void WindowManager::Sync() {
+    const xcb_atom_t extents = connection_.Atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(connection_.Raw(), probe_, extents);
+    connection_.SendToRoot(probe_, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+    if (!WaitUntil(
+            [&] { return connection_.GetProperty(probe_, "_NET_FRAME_EXTENTS").has_value(); },
+            std::chrono::milliseconds(5000), std::chrono::milliseconds(0))) {
+        throw std::runtime_error("openbox did not answer _NET_REQUEST_FRAME_EXTENTS");
+    }
 }
 
 WindowManager::~WindowManager() {

@@ -20,7 +20,15 @@ class WindowManager {
 
     [[nodiscard]] Process& Manager() { return *process_; }
 
+    // Returns once openbox has handled every event sent to it before the call: a round trip
+    // through its queue (_NET_REQUEST_FRAME_EXTENTS on a window of ours). openbox passes a
+    // press on to the client only after handling it itself, and presses that reach it while it
+    // is still busy with the one before can be lost; pacing input with this prevents that.
+    void Sync();
+
   private:
+    Connection& connection_;
+    xcb_window_t probe_ = XCB_WINDOW_NONE;
     TempDir home_;
     std::unique_ptr<Process> process_;
 };
