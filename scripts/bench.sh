@@ -3,9 +3,10 @@
 # Xvfb (press to new screen, exec to first frame, peak memory, idle cost) and in process (the
 # grid on the canvas, the form-description reader), prints the tables and writes them to
 # docs/performance.md. Arguments go to the probe, e.g. --sizes 1920x1080 --presses 60.
+# VESKORA_BUILD_DIR names another build directory than build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build="${VESKORA_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKORA_BUILD_BENCH=ON
 cmake --build "$build" -j "$(nproc)" \

@@ -66,8 +66,10 @@ void MeasurePresses(TContender& floor, TContender& veskora, std::size_t presses)
     }
 }
 
-// Both programs sit with no input over the same seconds.
+// Both programs sit with no input over the same seconds, counted from when what the last
+// press left to do has long been done.
 void MeasureIdle(TContender& floor, TContender& veskora, int seconds, TSizeFigures& figures) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto floorBefore = floor.Session.Sample();
     const auto veskoraBefore = veskora.Session.Sample();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
