@@ -132,6 +132,9 @@ void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
     wl_surface_commit(surface);
     buffer.MarkBusy();
     presented_ = true;
+    // Judged on what is shown: by now a scale change and the configure it brings have both
+    // arrived, in whichever order the compositor sent them.
+    WarnIfInexact();
 }
 
 void TToplevel::OutputsChanged() {
@@ -145,6 +148,8 @@ void TToplevel::Enter(wl_output* output) {
         entered_.push_back(output);
     }
     UpdateScale();
+    // Entering tells which monitor the surface is on, just after the first frame.
+    WarnIfInexact();
 }
 
 void TToplevel::Leave(wl_output* output) {
@@ -165,7 +170,6 @@ void TToplevel::Configure(std::uint32_t serial) {
     logical_ = logical;
     configured_ = true;
     const bool resized = DeviceSize() != before;
-    WarnIfInexact();
     if (resized || !presented_) {
         owner_.FrameWanted(params_.Handle, resized);
     } else {
@@ -193,8 +197,6 @@ void TToplevel::UpdateScale() {
             owner_.FrameWanted(params_.Handle, DeviceSize() != before);
         }
     }
-    // Entering an output tells which monitor the surface is on, often after the configure.
-    WarnIfInexact();
 }
 
 void TToplevel::WarnIfInexact() {

@@ -122,6 +122,12 @@ veskora_pid=$!
 pids+=("$veskora_pid")
 started=$(date +%s%N)
 
+sway_msg() {
+  local ipc
+  for ipc in "$runtime"/sway-ipc.*.sock; do :; done
+  as_user env SWAYSOCK="$ipc" swaymsg "$@"
+}
+
 shot() { as_user grim -t ppm - | "$check" "$1"; }
 
 # Waits (bounded) until the screen shows exactly pattern $1.
@@ -236,6 +242,15 @@ screens)
   sleep 0.3
   kill -0 "$veskora_pid" 2>/dev/null || fail "Tab closed Veskora"
   expect_still 13 "Tab"
+  window=$(sway_msg -t get_tree | tr -d ' \n' | grep -o '"name":"Veskora"[^{]*' || true)
+  for property in '"app_id":"veskora"' '"fullscreen_mode":1'; do
+    [[ $window == *"$property"* ]] || fail "the window lacks $property: $window"
+  done
+  echo "one fullscreen toplevel: title Veskora, app id veskora"
+  # The user changes the monitor's scale: the buffer scale follows, the grid stays exact.
+  other=$((scale == 1 ? 2 : 1))
+  sway_msg output HEADLESS-1 scale "$other" >/dev/null
+  expect_screen 13 | sed "s/\$/ at scale $other/"
   ;;
 fractional)
   expect_screen 0 >/dev/null
