@@ -201,6 +201,19 @@ client_figures() {
   ' "$dir/veskora.err"
 }
 
+# Nothing reaches the screen before the compositor has configured the window, and the first
+# buffer is the stretched pixel, not a full frame: from the program's protocol log.
+first_buffer_order() {
+  local order
+  order=$(grep -oE -- '-> (xdg_surface@[0-9]+\.ack_configure|wl_surface@[0-9]+\.attach\(wl_buffer|wl_shm_pool@[0-9]+\.create_buffer)' \
+    "$dir/veskora.err" | head -n 3 | sed -E 's/^-> ([a-z_]+)@[0-9]+\.([a-z_]+).*/\1.\2/' | tr '\n' ' ')
+  [ "$order" = "xdg_surface.ack_configure wl_shm_pool.create_buffer wl_surface.attach " ] ||
+    fail "first protocol steps: $order"
+  grep -m 1 -oE 'create_buffer\(new id wl_buffer@[0-9]+, 0, 3, 3,' "$dir/veskora.err" >/dev/null ||
+    fail "the first buffer is not the 3 x 3 stretched pixel"
+  echo "first buffer: the stretched pixel, made and attached after the first configure"
+}
+
 pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
 
 # The box is up when the middle of the screen shows its light grey. The first box loads the
@@ -282,6 +295,7 @@ figures)
   expect_screen 12 >/dev/null
   echo "figure: memory back on solid screen 12: $(status_of VmRSS) kB resident"
   client_figures
+  first_buffer_order
   held=$(wakeups)
   as_user wtype -s 300 -P Tab -s 1500 -p Tab # held 1.5 s, well past sway's 600 ms delay
   held=$(($(wakeups) - held))
