@@ -76,9 +76,8 @@ void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCont
         desktop.Keyboard().KeyDown(XK_Tab);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         desktop.Keyboard().KeyUp(XK_Tab);
-        Expect(!run.Process().WaitExit(std::chrono::milliseconds(300)).has_value(),
-               "it ended with " +
-                   (run.Process().Status() ? run.Process().Status()->Describe() : std::string()));
+        const auto ended = run.Process().WaitExit(std::chrono::milliseconds(300));
+        Expect(!ended.has_value(), "it ended with " + (ended ? ended->Describe() : ""));
         run.ExpectPattern();
     });
     for (const auto& key : ClosingKeys()) {

@@ -64,26 +64,19 @@ std::vector<int> BurstOfFifty() {
 } // namespace
 
 void AddPressChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
-    {
-        ProgramUnderTest run(desktop, context.Program);
-        std::unique_ptr<xharness::DamageWatch> damage;
-        table.Run("right on 14 changes and repaints nothing", [&] {
-            StepTo(run, LastPattern);
-            damage = std::make_unique<xharness::DamageWatch>(desktop.X(), run.Window());
-            ExpectNoRepaint(run, *damage, 3, 1);
+    // Each in a run of its own, so that one press that steps by mistake spoils no other row.
+    const auto noRepaint = [&](const std::string& name, int from, int xButton, int control) {
+        table.Run(name + " changes and repaints nothing", [&] {
+            ProgramUnderTest run(desktop, context.Program);
+            StepTo(run, from);
+            xharness::DamageWatch damage(desktop.X(), run.Window());
+            ExpectNoRepaint(run, damage, xButton, control);
         });
-        table.Run("left on 0 changes and repaints nothing (same run)", [&] {
-            Expect(damage != nullptr, "the run did not start");
-            StepTo(run, 0);
-            ExpectNoRepaint(run, *damage, 1, 3);
-        });
-        for (const auto& button : IdleButtons) {
-            table.Run(std::string(button.Name) + " changes and repaints nothing (same run)", [&] {
-                Expect(damage != nullptr, "the run did not start");
-                StepTo(run, 5);
-                ExpectNoRepaint(run, *damage, button.XButton, 3);
-            });
-        }
+    };
+    noRepaint("right on 14", LastPattern, 3, 1);
+    noRepaint("left on 0", 0, 1, 3);
+    for (const auto& button : IdleButtons) {
+        noRepaint(button.Name, 5, button.XButton, 3);
     }
     {
         ProgramUnderTest run(desktop, context.Program);
