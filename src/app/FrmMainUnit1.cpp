@@ -6,7 +6,7 @@
 using namespace forms;
 using namespace patterns;
 
-TForm1* Form1 = nullptr;
+TForm1* Form1 = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {}
 

@@ -22,4 +22,4 @@ class TForm1 : public forms::TForm {
     void RegisterHandlers(forms::THandlerTable& table) override;
 };
 
-extern TForm1* Form1;
+extern TForm1* Form1; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)

@@ -9,9 +9,10 @@
 namespace forms {
 
 namespace {
-TApplication TheApplication;
+TApplication TheApplication; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 } // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 TApplication* Application = &TheApplication;
 
 TApplication::TApplication(TWindowSystemFactory factory)

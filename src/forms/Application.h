@@ -78,7 +78,7 @@ class TApplication : public TComponent {
     TIcon icon_;
 };
 
-extern TApplication* Application;
+extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Queues message for window on the application's queue; wParam and lParam carry nothing here.
 bool PostMessage(THandle hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -22,6 +22,8 @@ TForm::~TForm() {
 }
 
 TApplication& TForm::App() const {
+    // The constructor refuses any other owner.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast)
     return *static_cast<TApplication*>(Owner());
 }
 

@@ -29,10 +29,12 @@ class THandlerTable {
     }
     template <class Form>
     void Add(std::string name, Form* form, void (Form::*method)(TObject*, Word&, TShiftState)) {
-        handlers_.emplace(std::move(name),
-                          TKeyEvent([form, method](TObject* s, Word& k, TShiftState sh) {
-                              (form->*method)(s, k, sh);
-                          }));
+        // The key goes on by reference, as a handler may change it.
+        // cppcheck-suppress constParameter
+        auto call = [form, method](TObject* s, Word& k, TShiftState sh) {
+            (form->*method)(s, k, sh);
+        };
+        handlers_.emplace(std::move(name), TKeyEvent(call));
     }
 
     [[nodiscard]] const THandler* Find(std::string_view name) const {

@@ -58,14 +58,14 @@ TIcon ReadXpmIcon(std::string_view xpm) {
     int charsPerPixel = 0;
     if (!(header >> width >> height >> colours >> charsPerPixel) || charsPerPixel != 1 ||
         width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
-        lines.size() != static_cast<std::size_t>(1 + colours + height)) {
+        lines.size() != 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height)) {
         throw Exception("icon: bad header");
     }
     std::array<std::int32_t, 256> palette{};
     palette.fill(-1);
     std::array<std::uint32_t, 256> values{};
     for (int i = 0; i < colours; ++i) {
-        const std::string_view spec = lines[static_cast<std::size_t>(1 + i)];
+        const std::string_view spec = lines[1 + static_cast<std::size_t>(i)];
         if (spec.empty()) {
             throw Exception("icon: empty colour line");
         }
@@ -76,7 +76,8 @@ TIcon ReadXpmIcon(std::string_view xpm) {
     TIcon icon{width, height, {}};
     icon.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const std::string_view row = lines[static_cast<std::size_t>(1 + colours + y)];
+        const std::string_view row =
+            lines[1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(y)];
         if (row.size() != static_cast<std::size_t>(width)) {
             throw Exception("icon: row of the wrong width");
         }

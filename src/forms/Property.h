@@ -9,6 +9,7 @@ template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)> 
     explicit TProperty(Owner* owner) : owner_(owner) {}
     TProperty(const TProperty&) = delete;
     TProperty& operator=(const TProperty&) = delete;
+    ~TProperty() = default;
 
     TProperty& operator=(T value) {
         (owner_->*Set)(value);
@@ -26,6 +27,7 @@ template <class Owner, class T, T (Owner::*Get)() const> class TReadOnlyProperty
     explicit TReadOnlyProperty(const Owner* owner) : owner_(owner) {}
     TReadOnlyProperty(const TReadOnlyProperty&) = delete;
     TReadOnlyProperty& operator=(const TReadOnlyProperty&) = delete;
+    ~TReadOnlyProperty() = default;
 
     operator T() const { return (owner_->*Get)(); } // NOLINT(google-explicit-constructor)
 

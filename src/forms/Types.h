@@ -23,6 +23,7 @@ enum TShiftFlag : std::uint8_t {
 class TShiftState {
   public:
     constexpr TShiftState() = default;
+    // cppcheck-suppress noExplicitConstructor
     constexpr TShiftState(std::uint8_t bits) : bits_(bits) {} // NOLINT(google-explicit-constructor)
     [[nodiscard]] constexpr bool Contains(TShiftFlag f) const { return (bits_ & f) != 0; }
     [[nodiscard]] constexpr std::uint8_t Bits() const { return bits_; }

@@ -4,7 +4,7 @@
 
 namespace patterns {
 
-std::int32_t PatternIndex = 0;
+std::int32_t PatternIndex = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void ApplyButtonPress(int button) {
     PatternIndex = StepPattern(PatternIndex, button);

@@ -30,7 +30,7 @@ inline constexpr std::array<ColorWord, PatternCount> PatternColors = {
 };
 
 // Position of the pattern on screen; starts at 0 and only ApplyButtonPress moves it.
-extern std::int32_t PatternIndex;
+extern std::int32_t PatternIndex; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Mouse button codes as the form library passes them: 0 left, 1 right, 2 middle.
 inline constexpr int LeftButton = 0;

@@ -8,7 +8,7 @@ using namespace forms;
 namespace {
 
 class TTestForm;
-TTestForm* TestForm = nullptr;
+TTestForm* TestForm = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A form whose handlers record what reaches them and do what the test asks.
 class TTestForm : public TForm {

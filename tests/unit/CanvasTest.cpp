@@ -2,9 +2,8 @@
 
 #include "forms/memory/MemoryTarget.h"
 
-#include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 using namespace forms;
@@ -70,14 +69,15 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPointInEveryDirection) {
                 count += fresh.At(x, y) == clWhite ? 1 : 0;
             }
         }
-        for (const char* p = c.Lit.c_str(); *p != '\0';) {
-            int x = 0;
-            int y = 0;
-            ASSERT_EQ(std::sscanf(p, "%d,%d;", &x, &y), 2); // NOLINT(cert-err34-c)
+        std::istringstream points(c.Lit);
+        int x = 0;
+        int y = 0;
+        char comma = 0;
+        char semicolon = 0;
+        while (points >> x >> comma >> y >> semicolon) {
             EXPECT_EQ(fresh.At(x, y), clWhite)
                 << c.X0 << "," << c.Y0 << " -> " << c.X1 << "," << c.Y1;
             lit += "x";
-            p = std::strchr(p, ';') + 1;
         }
         EXPECT_EQ(count, static_cast<int>(lit.size()))
             << c.X0 << "," << c.Y0 << " -> " << c.X1 << "," << c.Y1;

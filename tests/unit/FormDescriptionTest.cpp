@@ -89,7 +89,8 @@ TEST_F(FormDescriptionTest, BrokenDescriptionsNameTheLineAndTheFault) {
          "line 2: OnShow: handler \"Mouse\" does not fit this event"},
         {"object Probe: TProbe\nend\n  Left = 1", "line 3: text after \"end\""},
     };
-    for (const auto& c : cases) {
+    // clang-tidy 14 takes this range-for for a decay of the array.
+    for (const auto& c : cases) { // NOLINT(cppcoreguidelines-pro-bounds-array-to-pointer-decay)
         try {
             form_.Apply(c.Text);
             ADD_FAILURE() << "accepted: " << c.Text;

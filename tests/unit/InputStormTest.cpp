@@ -7,6 +7,7 @@
 #include "MemoryApp.h"
 #include "patterns/Patterns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
@@ -53,7 +54,8 @@ struct TModel {
 // every multiple of side div 8, white on odd positions and black on even ones.
 std::vector<TColor> ExpectedPicture(TSize s, int index) {
     const TColor background = ModelColors.at(static_cast<std::size_t>(index));
-    std::vector<TColor> px(static_cast<std::size_t>(s.Width * s.Height), background);
+    std::vector<TColor> px(static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Height),
+                           background);
     if (index < 13) {
         return px;
     }
@@ -63,7 +65,8 @@ std::vector<TColor> ExpectedPicture(TSize s, int index) {
         for (int x = 0; x < s.Width; ++x) {
             const bool frame = x == 0 || y == 0 || x == s.Width - 1 || y == s.Height - 1;
             if (frame || onLine(x, s.Width) || onLine(y, s.Height)) {
-                px[static_cast<std::size_t>(y * s.Width + x)] = lines;
+                px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width) +
+                   static_cast<std::size_t>(x)] = lines;
             }
         }
     }
@@ -97,11 +100,12 @@ std::string DescribeArea(const TRect& r) {
 }
 
 std::string Describe(const TEvent& e) {
-    static const char* const kinds[] = {"MouseDown",    "KeyDown",      "Paint",     "Resize",
-                                        "CloseRequest", "BoxDismissed", "EndSession"};
+    static const std::array<const char*, 7> kinds = {
+        "MouseDown", "KeyDown", "Paint", "Resize", "CloseRequest", "BoxDismissed", "EndSession"};
     std::ostringstream s;
-    s << kinds[static_cast<int>(e.Kind)] << " window " << e.Window << " button " << e.Button
-      << " key " << e.Key << " shift " << int{e.Shift.Bits()} << " area " << DescribeArea(e.Area);
+    s << kinds.at(static_cast<std::size_t>(e.Kind)) << " window " << e.Window << " button "
+      << e.Button << " key " << e.Key << " shift " << int{e.Shift.Bits()} << " area "
+      << DescribeArea(e.Area);
     return s.str();
 }
 
@@ -135,11 +139,14 @@ class TStorm {
         const int t = Random(-20, 60);
         return {l, t, l + Random(-5, 90), t + Random(-5, 70)};
     }
+    template <class T, std::size_t N> const T& Pick(const std::array<T, N>& items) {
+        return items.at(static_cast<std::size_t>(Random(0, static_cast<int>(N) - 1)));
+    }
     TMouseButton RandomButton() { return static_cast<TMouseButton>(Random(0, 2)); }
 
     void StartRun() {
         mem_.reset(); // the old application gives the global back before the new one takes it
-        size_ = Random(0, 3) == 0 ? Sizes.at(static_cast<std::size_t>(Random(0, 6))) : Sizes[0];
+        size_ = Random(0, 3) == 0 ? Pick(Sizes) : Sizes[0];
         mem_ = std::make_unique<TMemoryApp>(size_);
         mem_->App().CreateForm(Form1);
         window_ = Form1->Handle;
@@ -166,7 +173,7 @@ class TStorm {
             recent_.pop_front();
         }
     }
-    TEvent Event(TEventKind kind, THandle window) const {
+    [[nodiscard]] static TEvent Event(TEventKind kind, THandle window) {
         TEvent e;
         e.Kind = kind;
         e.Window = window;
@@ -197,26 +204,26 @@ class TStorm {
             return;
         }
         case TAct::DoubleClick: {
-            static const std::uint8_t held[] = {ssLeft, ssRight, ssMiddle};
+            static const std::array<std::uint8_t, 3> held = {ssLeft, ssRight, ssMiddle};
             const TMouseButton b = RandomButton();
-            Presses({{b, held[b]}, {b, static_cast<std::uint8_t>(held[b] | ssDouble)}});
+            const std::uint8_t down = held.at(static_cast<std::size_t>(b));
+            Presses({{b, down}, {b, static_cast<std::uint8_t>(down | ssDouble)}});
             return;
         }
         case TAct::Burst: {
             std::vector<std::pair<TMouseButton, TShiftState>> presses(
                 static_cast<std::size_t>(Random(2, 8)));
-            for (auto& p : presses) {
-                p = {RandomButton(), RandomShift()};
-            }
+            std::generate(presses.begin(), presses.end(),
+                          [this] { return std::make_pair(RandomButton(), RandomShift()); });
             Presses(presses);
             return;
         }
         case TAct::Key: {
-            static const Word keys[] = {'A',     'Z',       '0',       VK_SHIFT, VK_CONTROL,
-                                        VK_MENU, VK_ESCAPE, VK_RETURN, VK_SPACE, VK_LEFT,
-                                        VK_DOWN, VK_F1,     VK_F10,    VK_OTHER, 0xFFFF};
+            static const std::array<Word, 15> keys = {
+                'A',      'Z',     '0',     VK_SHIFT, VK_CONTROL, VK_MENU,  VK_ESCAPE, VK_RETURN,
+                VK_SPACE, VK_LEFT, VK_DOWN, VK_F1,    VK_F10,     VK_OTHER, 0xFFFF};
             TEvent e = Event(TEventKind::KeyDown, window_);
-            e.Key = keys[Random(0, 14)];
+            e.Key = Pick(keys);
             e.Shift = RandomShift();
             if (Random(0, 4) == 0) { // Tab with Ctrl or Alt is a key like any other
                 e.Key = VK_TAB;
@@ -252,7 +259,7 @@ class TStorm {
             return;
         }
         case TAct::Resize:
-            size_ = Sizes.at(static_cast<std::size_t>(Random(0, 6)));
+            size_ = Pick(Sizes);
             Note("resize to " + std::to_string(size_.Width) + "x" + std::to_string(size_.Height));
             System().Resize(window_, size_);
             Drain();
@@ -312,10 +319,10 @@ class TStorm {
 
     void Stray() {
         const THandle other = Random(0, 1) ? NoHandle : window_ + 1000;
-        static const TEventKind kinds[] = {TEventKind::MouseDown, TEventKind::KeyDown,
-                                           TEventKind::Paint, TEventKind::Resize,
-                                           TEventKind::BoxDismissed};
-        TEvent e = Event(kinds[Random(0, 4)], other);
+        static const std::array<TEventKind, 5> kinds = {TEventKind::MouseDown, TEventKind::KeyDown,
+                                                        TEventKind::Paint, TEventKind::Resize,
+                                                        TEventKind::BoxDismissed};
+        TEvent e = Event(Pick(kinds), other);
         e.Button = RandomButton();
         e.Key = 'Q';
         e.Area = RandomArea();

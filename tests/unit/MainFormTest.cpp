@@ -19,7 +19,7 @@ class TShownForm1 {
         mem_.Drain();
     }
     TMemoryApp& Mem() { return mem_; }
-    THandle Window() const { return window_; }
+    [[nodiscard]] THandle Window() const { return window_; }
     memory::TMemoryTarget& Pixels() { return mem_.Window(window_).Pixels; }
     void Press(TMouseButton b, int times = 1) {
         for (int i = 0; i < times; ++i) {
@@ -35,13 +35,15 @@ class TShownForm1 {
 
 // What the grid screen must look like: frame, then lines every side div 8 from 0.
 std::vector<TColor> ExpectedGrid(TSize s, TColor background, TColor lines) {
-    std::vector<TColor> px(static_cast<std::size_t>(s.Width * s.Height), background);
+    std::vector<TColor> px(static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Height),
+                           background);
     auto step = [](int side) { return side / 8 > 0 ? side / 8 : side; };
     for (int y = 0; y < s.Height; ++y) {
         for (int x = 0; x < s.Width; ++x) {
             const bool frame = x == 0 || y == 0 || x == s.Width - 1 || y == s.Height - 1;
             if (frame || x % step(s.Width) == 0 || y % step(s.Height) == 0) {
-                px[static_cast<std::size_t>(y * s.Width + x)] = lines;
+                px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width) +
+                   static_cast<std::size_t>(x)] = lines;
             }
         }
     }

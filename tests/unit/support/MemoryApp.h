@@ -23,7 +23,7 @@ class TMemoryApp {
 
     forms::TApplication& App() { return app_; }
     forms::memory::TMemoryWindowSystem& System() {
-        return static_cast<forms::memory::TMemoryWindowSystem&>(app_.WindowSystem());
+        return dynamic_cast<forms::memory::TMemoryWindowSystem&>(app_.WindowSystem());
     }
     forms::memory::TMemoryWindowSystem::TWindow& Window(forms::THandle h) {
         return System().Window(h);

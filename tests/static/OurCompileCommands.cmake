@@ -1,0 +1,26 @@
+# Writes OUTPUT: the entries of the compile database INPUT for our own sources, those under
+# SOURCE_DIR but not generated into BINARY_DIR, less the paths matching SKIP (a regex,
+# relative to SOURCE_DIR; empty skips nothing).
+# cmake -DINPUT=... -DOUTPUT=... -DSOURCE_DIR=... -DBINARY_DIR=... [-DSKIP=...] -P this
+file(READ "${INPUT}" database)
+string(JSON count LENGTH "${database}")
+set(kept "")
+set(n 0)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON entry GET "${database}" ${i})
+  string(JSON file GET "${entry}" file)
+  cmake_path(IS_PREFIX SOURCE_DIR "${file}" NORMALIZE ours)
+  cmake_path(IS_PREFIX BINARY_DIR "${file}" NORMALIZE generated)
+  file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
+  if(NOT ours OR generated OR (SKIP AND relative MATCHES "${SKIP}"))
+    continue()
+  endif()
+  if(n GREATER 0)
+    string(APPEND kept ",\n")
+  endif()
+  string(APPEND kept "${entry}")
+  math(EXPR n "${n} + 1")
+endforeach()
+file(WRITE "${OUTPUT}" "[\n${kept}\n]\n")
+message(STATUS "${n} of ${count} translation units are ours to check")
