@@ -25,5 +25,6 @@ function(veskora_wayland_protocol target)
       DEPENDS "${xml}" VERBATIM)
     target_sources(${target} PRIVATE "${header}" "${code}")
   endforeach()
-  target_include_directories(${target} PUBLIC "${out}")
+  # Generated code is not ours to tidy: its headers are included as system headers.
+  target_include_directories(${target} SYSTEM PUBLIC "${out}")
 endfunction()

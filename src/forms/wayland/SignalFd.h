@@ -2,7 +2,7 @@
 
 #include "forms/wayland/UniqueFd.h"
 
-#include <signal.h>
+#include <csignal>
 
 namespace forms::wayland {
 

@@ -27,6 +27,10 @@ class TWaylandWindowSystem final : public TWindowSystem,
     // Connects to the compositor WAYLAND_DISPLAY names; throws EWindowSystemError when none
     // accepts the connection or it lacks what a window needs.
     TWaylandWindowSystem();
+    TWaylandWindowSystem(const TWaylandWindowSystem&) = delete;
+    TWaylandWindowSystem& operator=(const TWaylandWindowSystem&) = delete;
+    TWaylandWindowSystem(TWaylandWindowSystem&&) = delete;
+    TWaylandWindowSystem& operator=(TWaylandWindowSystem&&) = delete;
     ~TWaylandWindowSystem() override;
 
     THandle CreateWindow(const TWindowParams& params) override;
