@@ -20,8 +20,9 @@ struct StartUpFrames {
     bool ReachedExpected = false;
 };
 
-// Reads the monitor back as fast as the server answers, from before launch() until the
-// expected colour has filled it for a while (or a timeout).
+// Reads the screen back as fast as the server answers, from before launch() until the
+// expected colour has filled the monitor for a while (or a timeout); off the monitor
+// nothing may change.
 [[nodiscard]] StartUpFrames WatchStartUp(xharness::Connection& connection,
                                          const xharness::Rectangle& monitor,
                                          std::uint32_t rootPixel, std::uint32_t expected,
