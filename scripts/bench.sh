@@ -40,7 +40,7 @@ RSS at most 2x and not growing with the screen; idle, zero CPU ticks and at most
 
 TEXT
   echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores," \
-       "Linux $(uname -r), $(Xvfb -version 2>&1 | grep -m1 -i 'x.org x server' || echo Xvfb);" \
+       "Linux $(uname -r), Xvfb $(dpkg-query -W -f '${Version}' xvfb 2>/dev/null || echo '(version unknown)');" \
        "load average $load at the start; commit $(git -C "$root" rev-parse --short HEAD)," \
        "$(date -u '+%Y-%m-%d %H:%M UTC')."
   echo
