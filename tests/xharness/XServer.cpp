@@ -94,18 +94,13 @@ ProcessSpec XServer::XorgSpec() const {
     }
     const auto conf = dir_ / "xorg.conf";
     std::ofstream(conf) << XorgConfig(options_);
-    std::filesystem::create_directory(dir_ / "xorg.conf.d");
     ProcessSpec spec;
     // The server itself rather than the wrapper script, so that the pid we hold is the server's.
     spec.Path = std::filesystem::exists("/usr/lib/xorg/Xorg") ? "/usr/lib/xorg/Xorg"
                                                               : FindExecutable("Xorg");
-    spec.Args = {"-displayfd", "3",
-                 "-config",    conf.string(),
-                 "-configdir", (dir_ / "xorg.conf.d").string(),
-                 "-logfile",   (dir_ / "Xorg.log").string(),
-                 "-noreset",   "-nolisten",
-                 "tcp",        "-novtswitch",
-                 "-sharevts"};
+    spec.Args = {"-displayfd", "3", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"};
+    spec.Args.insert(spec.Args.end(), {"-config", conf.string()});
+    spec.Args.insert(spec.Args.end(), {"-logfile", (dir_ / "Xorg.log").string()});
     if (!options_.AuthFile.empty()) {
         spec.Args.insert(spec.Args.end(), {"-auth", options_.AuthFile});
     }
