@@ -7,8 +7,9 @@
 
 namespace e2e {
 
-// Groups of checks, each run against a desktop that is already up. Every check starts the
-// program afresh unless its name says it continues.
+// Groups of checks, each run against a desktop that is already up. A check starts the
+// program afresh, except where rows form one sequence: the fifteen patterns, the rows of
+// one window's state, and rows marked "(same run)".
 
 // First frame, coverage of the primary monitor and window state, all fifteen patterns.
 void AddScreenChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);

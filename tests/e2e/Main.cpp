@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     const auto suites = Suites();
     SuiteContext context;
     std::string name;
+    if (argc % 2 == 0) {
+        return Usage(suites);
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
