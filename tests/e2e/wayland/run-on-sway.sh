@@ -19,7 +19,7 @@ deadline=$((SECONDS + 150))
 
 fail() {
   echo "FAIL: $*" >&2
-  for log in sway.log veskora.err; do
+  for log in sway.log veskora.err pointer.err; do
     [ -s "$dir/$log" ] && { echo "--- $log" >&2; tail -n 20 "$dir/$log" >&2; }
   done
   exit 1
@@ -98,6 +98,7 @@ until socket=$(socket_of); do
 done
 export WAYLAND_DISPLAY=$socket
 
+
 # The seat has no devices: a virtual pointer of our own gives it one. Its cursor shows in the
 # screenshots until sway hides it (hide_cursor), which the checks wait out.
 start_pointer() {
@@ -112,6 +113,10 @@ pointer_do() {
 }
 
 # --- the program ---------------------------------------------------------------------------
+# The pointer is there before the program, as on a desk: a device that arrives later races
+# the first press. sway hides its cursor before the screen is taken for comparison.
+start_pointer
+sleep 0.3
 as_user grim -t ppm - >"$dir/before.ppm"
 # For the figures the program logs its protocol traffic, with times, to standard error.
 [ "$scenario" = figures ] && debug=1
@@ -165,7 +170,7 @@ first_frame() {
   echo "first frame: pattern 0 ($frames frames looked at)"
 }
 
-key() { as_user wtype -s 300 -k "$1"; } # the pause lets the new keyboard reach the program
+key() { as_user wtype -s 500 -k "$1"; } # the pause lets the new keyboard reach the program
 
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 status_of() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$veskora_pid/status"; }
@@ -221,7 +226,8 @@ pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
 expect_box() {
   local until=$((SECONDS + 30))
   until [ "$(pixel $((width / 2)) $((height / 2)))" = "#f0f0f0" ]; do
-    [ $SECONDS -lt $until ] || fail "no error box after the throwing press"
+    [ $SECONDS -lt $until ] ||
+      fail "no error box after the throwing press (the middle shows $(pixel $((width / 2)) $((height / 2))))"
     sleep 0.05
   done
   echo "error box up"
@@ -237,7 +243,6 @@ throw_at_centre() {
 case $scenario in
 screens)
   first_frame
-  start_pointer
   pointer_do move $((width / 2)) $((height / 2)) "$width" "$height"
   for pattern in $(seq 1 14); do
     pointer_do click right
@@ -282,7 +287,6 @@ figures)
   echo "figure: exec to pattern 0 in the corner: $(ms_since "$started") ms"
   expect_screen 0 >/dev/null
   echo "figure: memory on pattern 0: $(status_of VmRSS) kB resident"
-  start_pointer
   pointer_do move $((width / 2)) $((height / 2)) "$width" "$height"
   timed_press 1 "#ff0000" "solid screen 1"
   for pattern in $(seq 2 12); do
@@ -297,7 +301,7 @@ figures)
   client_figures
   first_buffer_order
   held=$(wakeups)
-  as_user wtype -s 300 -P Tab -s 1500 -p Tab # held 1.5 s, well past sway's 600 ms delay
+  as_user wtype -s 500 -P Tab -s 1500 -p Tab # held 1.5 s, well past sway's 600 ms delay
   held=$(($(wakeups) - held))
   kill -0 "$veskora_pid" 2>/dev/null || fail "a held Tab closed Veskora"
   echo "figure: wake-ups while Tab was held 1.5 s: $held"
@@ -334,7 +338,6 @@ lost)
   ;;
 box)
   first_frame
-  start_pointer
   throw_at_centre
   pointer_do move 4 4 "$width" "$height"
   pointer_do click right
