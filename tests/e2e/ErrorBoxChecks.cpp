@@ -7,7 +7,9 @@
 #include "xharness/Wait.h"
 
 #include <X11/keysym.h>
+#include <array>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -25,11 +27,28 @@ void ExpectTopRowShows(xharness::Desktop& desktop, const ProgramUnderTest& run, 
     }
 }
 
-} // namespace
-
-void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
-    ProgramUnderTest run(desktop, context.ThrowingProgram);
+// The key goes to the box once it has the focus; then the box must go, the program stay,
+// and a press step the pattern again.
+void DismissWith(xharness::Desktop& desktop, ProgramUnderTest& run, xcb_window_t box,
+                 std::uint32_t keysym) {
     auto& x = desktop.X();
+    Expect(
+        xharness::WaitUntil([&] { return x.InputFocus() == box; }, std::chrono::milliseconds(3000)),
+        "the box never got the keyboard focus");
+    desktop.Keyboard().Tap(keysym);
+    Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); },
+                               std::chrono::milliseconds(3000)),
+           "the box is still up 3 s after the key");
+    Expect(run.Process().Running(), "the key closed the program too");
+    run.ExpectPattern();
+    run.Click(1);
+    run.ExpectPattern();
+}
+
+// One run: the box appears, blocks presses, and Enter takes it away.
+void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    auto& x = desktop.X();
+    ProgramUnderTest run(desktop, context.ThrowingProgram);
     xcb_window_t box = XCB_WINDOW_NONE;
     table.Run("a throwing handler shows a box captioned Veskora, transient for the window", [&] {
         run.Window();
@@ -51,6 +70,7 @@ void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
         desktop.Pointer().MovePointer(run.Monitor().X + 4, run.Monitor().Y + 4);
         for (const int button : {3, 1, 1}) {
             desktop.Pointer().Click(button);
+            desktop.SyncWindowManager();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.Sync();
@@ -60,15 +80,28 @@ void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
     });
     table.Run("Enter dismisses the box, then presses step again (same run)", [&] {
         Expect(box != XCB_WINDOW_NONE, "no box");
-        desktop.Keyboard().Tap(XK_Return);
-        Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); },
-                                   std::chrono::milliseconds(3000)),
-               "the box is still up 3 s after Enter");
-        Expect(run.Process().Running(), "Enter closed the program too");
-        run.ExpectPattern();
-        run.Click(1);
-        run.ExpectPattern();
+        DismissWith(desktop, run, box, XK_Return);
     });
+}
+
+} // namespace
+
+void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+    AddBoxSequence(table, desktop, context);
+    const std::array<std::pair<std::uint32_t, const char*>, 2> otherKeys = {
+        {{XK_Escape, "Esc"}, {XK_space, "Space"}}};
+    for (const auto& [keysym, name] : otherKeys) {
+        table.Run(std::string(name) + " dismisses the box too", [&] {
+            ProgramUnderTest run(desktop, context.ThrowingProgram);
+            run.Window();
+            run.ExpectPattern();
+            run.Click(3);
+            const auto box =
+                WaitForTransient(desktop.X(), run.Window(), std::chrono::milliseconds(5000));
+            Expect(box.has_value(), "no box");
+            DismissWith(desktop, run, *box, keysym);
+        });
+    }
 }
 
 } // namespace e2e
