@@ -9,6 +9,7 @@
 # checks that a held key repeats and an idle program then wakes for nothing.
 # SCENARIO "signal": SIGTERM closes it in order, status 0. SCENARIO "lost": the compositor
 # going away ends it with one line on standard error and status 1.
+# SCENARIO "two-outputs": moved to a second monitor at scale 2, the grid is exact there.
 # SCENARIO "box" (PROGRAM throws on a right press): the error box comes up, the window takes
 # no presses while it is, Enter, a click on OK and Esc each dismiss it.
 # sway refuses to run as root, so as root everything runs as an unprivileged user of its own.
@@ -75,7 +76,7 @@ as_user() { user_cmd; "${ucmd[@]}" "$@"; }
 # --- the compositor ------------------------------------------------------------------------
 cat >"$dir/config" <<EOF
 xwayland disable
-output HEADLESS-1 mode ${width}x${height} scale ${scale}
+output HEADLESS-1 mode ${width}x${height} scale ${scale} position 0 0
 default_border none
 seat * hide_cursor 100
 EOF
@@ -98,6 +99,13 @@ until socket=$(socket_of); do
 done
 export WAYLAND_DISPLAY=$socket
 
+sway_msg() {
+  local ipc
+  for ipc in "$runtime"/sway-ipc.*.sock; do :; done
+  as_user env SWAYSOCK="$ipc" swaymsg "$@"
+}
+
+
 
 # The seat has no devices: a virtual pointer of our own gives it one. Its cursor shows in the
 # screenshots until sway hides it (hide_cursor), which the checks wait out.
@@ -112,12 +120,26 @@ pointer_do() {
   { read -r -t 5 reply <&"${POINTER[0]}" && [ "$reply" = ok ]; } || fail "virtual pointer: $*"
 }
 
+# The screen of one output (all of them while $output is empty), as a binary PPM.
+output=""
+grab() { as_user grim ${output:+-o "$output"} -t ppm -; }
+
+# Two monitors, the second at twice the first's pixels and scale 2, right of it; the program
+# starts on the first.
+if [ "$scenario" = two-outputs ]; then
+  sway_msg create_output >/dev/null
+  sway_msg output HEADLESS-2 mode $((width * 2 + 4))x$((height * 2 + 2)) scale 2 \
+    position $((width / scale)) 0 >/dev/null
+  sway_msg focus output HEADLESS-1 >/dev/null
+  output=HEADLESS-1
+fi
+
 # --- the program ---------------------------------------------------------------------------
 # The pointer is there before the program, as on a desk: a device that arrives later races
 # the first press. sway hides its cursor before the screen is taken for comparison.
 start_pointer
 sleep 0.3
-as_user grim -t ppm - >"$dir/before.ppm"
+grab >"$dir/before.ppm"
 # For the figures the program logs its protocol traffic, with times, to standard error.
 [ "$scenario" = figures ] && debug=1
 user_cmd
@@ -127,13 +149,8 @@ veskora_pid=$!
 pids+=("$veskora_pid")
 started=$(date +%s%N)
 
-sway_msg() {
-  local ipc
-  for ipc in "$runtime"/sway-ipc.*.sock; do :; done
-  as_user env SWAYSOCK="$ipc" swaymsg "$@"
-}
 
-shot() { as_user grim -t ppm - | "$check" "$1"; }
+shot() { grab | "$check" "$1"; }
 
 # Waits (bounded) until the screen shows exactly pattern $1.
 expect_screen() {
@@ -158,7 +175,7 @@ first_frame() {
   local until=$((SECONDS + 10)) result status frames=0
   while :; do
     status=0
-    result=$(as_user grim -t ppm - | "$check" 0 "$dir/before.ppm") || status=$?
+    result=$(grab | "$check" 0 "$dir/before.ppm") || status=$?
     frames=$((frames + 1))
     case $status in
     0) break ;;
@@ -219,7 +236,7 @@ first_buffer_order() {
   echo "first buffer: the stretched pixel, made and attached after the first configure"
 }
 
-pixel() { as_user grim -t ppm - | "$check" --pixel "$1" "$2"; }
+pixel() { grab | "$check" --pixel "$1" "$2"; }
 
 # The box is up when the middle of the screen shows its light grey. The first box loads the
 # text library and its fonts, which a sanitizer build takes its time over.
@@ -336,6 +353,20 @@ lost)
   echo "compositor gone: status 1, $(cat "$dir/veskora.err")"
   exit 0
   ;;
+two-outputs)
+  first_frame
+  # Absolute motion spans the whole layout: both outputs side by side, in logical pixels.
+  layout_width=$((width / scale + width + 2)) layout_height=$((height + 1))
+  pointer_do move $((width / scale / 2)) $((height / scale / 2)) "$layout_width" "$layout_height"
+  for pattern in $(seq 1 13); do
+    pointer_do click right
+  done
+  expect_screen 13
+  sway_msg '[app_id="veskora"]' move container to output HEADLESS-2 >/dev/null
+  sway_msg focus output HEADLESS-2 >/dev/null
+  output=HEADLESS-2
+  expect_screen 13 | sed "s/\$/ after moving to the monitor at scale 2/"
+  ;;
 box)
   first_frame
   throw_at_centre
@@ -347,7 +378,7 @@ box)
   key Return
   expect_screen 1
   throw_at_centre
-  read -r x y < <(as_user grim -t ppm - | "$check" --find fcfcfc) || fail "no OK button seen"
+  read -r x y < <(grab | "$check" --find fcfcfc) || fail "no OK button seen"
   pointer_do move "$x" "$y" "$width" "$height"
   pointer_do click left
   expect_screen 2
