@@ -1,0 +1,31 @@
+#include "FailureExit.h"
+#include "RobustnessChecks.h"
+#include "xharness/Process.h"
+#include "xharness/TempDir.h"
+
+#include <array>
+#include <cstdio>
+
+namespace robustness {
+
+// Unset, unused and refusing displays are checked by the end-to-end start-up checks; these
+// are the values no server could ever answer to.
+void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
+    const xharness::TempDir dir;
+    static constexpr std::array<const char*, 4> displays = {"", "not a display", ":x",
+                                                            "/no/such/socket:0"};
+    for (const char* display : displays) {
+        table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line, within 2 s", [&] {
+            xharness::ProcessSpec spec;
+            spec.Path = context.Program;
+            spec.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
+            spec.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
+            xharness::Process process(spec);
+            const std::string line =
+                ExpectFailureLine(process, "", std::chrono::milliseconds(2000));
+            std::printf("    standard error: %s", line.c_str());
+        });
+    }
+}
+
+} // namespace robustness

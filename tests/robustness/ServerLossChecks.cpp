@@ -1,0 +1,64 @@
+#include "CheckFailure.h"
+#include "Desktops.h"
+#include "ErrorBox.h"
+#include "FailureExit.h"
+#include "ProgramUnderTest.h"
+#include "RobustnessChecks.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace robustness {
+
+namespace {
+
+constexpr auto ExitsWithin = std::chrono::milliseconds(2000);
+
+// The server goes without a word, as when it crashes or its machine is switched off.
+void KillServerAndExpectOneLine(xharness::Desktop& desktop, e2e::ProgramUnderTest& run) {
+    const std::string before = run.Process().StandardError();
+    desktop.Server().Server().Signal(SIGKILL);
+    const std::string line = ExpectFailureLine(run.Process(), before, ExitsWithin);
+    std::printf("    standard error: %s", line.c_str());
+}
+
+} // namespace
+
+void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
+    table.Run("server killed on a pattern: status 1, one line, within 2 s", [&] {
+        xharness::Desktop desktop(Xvfb(640, 480, true));
+        e2e::ProgramUnderTest run(desktop, context.Program);
+        run.Click(3);
+        run.ExpectPattern();
+        KillServerAndExpectOneLine(desktop, run);
+    });
+    table.Run("server killed on the grid screen: status 1, one line, within 2 s", [&] {
+        xharness::Desktop desktop(Xvfb(640, 480, false));
+        e2e::ProgramUnderTest run(desktop, context.Program);
+        for (int i = 0; i < 14; ++i) {
+            run.Click(3);
+        }
+        run.ExpectPattern();
+        KillServerAndExpectOneLine(desktop, run);
+    });
+    table.Run("server killed in a burst of 300 presses: status 1, one line, within 2 s", [&] {
+        xharness::Desktop desktop(Xvfb(640, 480, false));
+        e2e::ProgramUnderTest run(desktop, context.Program);
+        run.ReadyForInput();
+        for (int i = 0; i < 300; ++i) {
+            desktop.Pointer().Click(i % 3 == 0 ? 1 : 3);
+        }
+        KillServerAndExpectOneLine(desktop, run);
+    });
+    table.Run("server killed with the error box up: status 1, one more line, within 2 s", [&] {
+        xharness::Desktop desktop(Xvfb(640, 480, true));
+        e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
+        run.Click(3);
+        e2e::Expect(
+            e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5)).has_value(),
+            "no error box within 5 s");
+        KillServerAndExpectOneLine(desktop, run);
+    });
+}
+
+} // namespace robustness

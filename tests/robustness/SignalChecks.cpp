@@ -1,0 +1,36 @@
+#include "CheckFailure.h"
+#include "Desktops.h"
+#include "ErrorBox.h"
+#include "ProgramUnderTest.h"
+#include "RobustnessChecks.h"
+
+#include <array>
+#include <csignal>
+#include <utility>
+
+namespace robustness {
+
+namespace {
+
+constexpr std::array<std::pair<int, const char*>, 3> Signals = {
+    {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}}};
+
+} // namespace
+
+// With the program merely running these are checked by the end-to-end lifecycle checks.
+void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context) {
+    xharness::Desktop desktop(Xvfb(800, 600, true));
+    for (const auto& [signal, name] : Signals) {
+        table.Run(std::string(name) + " with the error box up: status 0 within 2 s", [&] {
+            e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
+            run.Click(3);
+            e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5))
+                            .has_value(),
+                        "no error box within 5 s");
+            run.Process().Signal(signal);
+            run.ExpectCleanExit(std::chrono::milliseconds(2000));
+        });
+    }
+}
+
+} // namespace robustness
