@@ -20,6 +20,9 @@ struct TSizeFigures {
     TScreenSize Size;
     TProgramFigures Floor;
     TProgramFigures Veskora;
+    TSummary ServerFill;        // the server alone filling the screen, at the probe's request
+    TSummary ServerFillAndGrid; // and filling it and drawing the grid
+    TSummary IntoGrid;          // Veskora's presses into 13 and 14 together
 };
 
 } // namespace probe

@@ -11,6 +11,8 @@ namespace {
 
 // Presses are taken by turns, so that a slow spell of the machine falls on both programs alike.
 constexpr std::size_t PressesPerTurn = 1;
+// Fills with and without the grid by the server alone, on the floor's server after the walks.
+constexpr std::size_t ServerGridDraws = 80;
 
 std::string Name(TScreenSize size) {
     return std::to_string(size.Width) + "x" + std::to_string(size.Height);
@@ -93,7 +95,15 @@ TSizeFigures MeasureSize(const TProbeOptions& options, TScreenSize size) {
     MeasureFirstFrames(floor, veskora, options.FirstFrameRuns);
     std::cerr << Name(size) << ": presses\n";
     MeasurePresses(floor, veskora, presses);
-    TSizeFigures figures{size, FiguresOf(floor), FiguresOf(veskora)};
+    TSizeFigures figures{size, FiguresOf(floor), FiguresOf(veskora), {}, {}, {}};
+    std::cerr << Name(size) << ": the grid drawn by the server alone\n";
+    const auto server = floor.Session.ServerGrid(ServerGridDraws);
+    figures.ServerFill = Summarize(server.Fill);
+    figures.ServerFillAndGrid = Summarize(server.FillAndGrid);
+    auto intoGrid = Only(veskora.Presses, 13);
+    const auto into14 = Only(veskora.Presses, 14);
+    intoGrid.insert(intoGrid.end(), into14.begin(), into14.end());
+    figures.IntoGrid = Summarize(intoGrid);
     std::cerr << Name(size) << ": idle, " << options.IdleSeconds << " s\n";
     MeasureIdle(floor, veskora, options.IdleSeconds, figures);
     return figures;

@@ -73,6 +73,16 @@ void SizeRows(const TSizeFigures& f, const TProbeOptions& options, std::vector<T
         rows.push_back(RatioRow("Press into 14, grid complete, median (ms) (floor: all presses)",
                                 screen, fl.Press.Median, v.IntoGrid14.Median, 1.3, 2));
     }
+    if (f.IntoGrid.Count > 0) {
+        // The floor draws no grid; what the server itself spends on it is added to its press.
+        const double gridCost = f.ServerFillAndGrid.Median - f.ServerFill.Median;
+        rows.push_back(RatioRow("Server alone, at the probe's request: fill (floor column), fill "
+                                "and grid (Veskora column), median (ms)",
+                                screen, f.ServerFill.Median, f.ServerFillAndGrid.Median, 0, 2));
+        rows.push_back(RatioRow("Press into 13 or 14 against the floor's press plus the server's "
+                                "own cost of the grid, median (ms)",
+                                screen, fl.Press.Median + gridCost, f.IntoGrid.Median, 1.3, 2));
+    }
     rows.push_back(
         RatioRow("Exec to first frame, median of " + std::to_string(v.FirstFrame.Count) + " (ms)",
                  screen, fl.FirstFrame.Median, v.FirstFrame.Median, 2.0, 2));

@@ -89,6 +89,11 @@ std::vector<TPressTime> TSession::Walk(const TSubject& subject, std::size_t firs
     return times;
 }
 
+TServerGridTimes TSession::ServerGrid(std::size_t draws) {
+    return DrawGridByServer(connection_.Raw(), *connection_.Screen(), reader_, points_, Format(),
+                            draws);
+}
+
 TProcessSample TSession::Sample() const {
     if (!running_) {
         throw std::logic_error("Sample before Start");

@@ -2,6 +2,7 @@
 
 #include "PixelReader.h"
 #include "ProcessSample.h"
+#include "ServerGrid.h"
 #include "Subject.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ class TSession {
     void Start(const TSubject& subject);
     // Presses first to first + count - 1 of the walk, each from the XTest press to its screen.
     std::vector<TPressTime> Walk(const TSubject& subject, std::size_t first, std::size_t count);
+    // The server alone filling a window and drawing the grid on it (see ServerGrid.h).
+    TServerGridTimes ServerGrid(std::size_t draws);
     [[nodiscard]] TProcessSample Sample() const;
     void Stop();
 

@@ -13,6 +13,8 @@ TLook Solid(const std::string& name, const TProbePoints& p, std::uint32_t raw) {
     return {name, {{p.CellX, p.CellY, raw}}};
 }
 
+} // namespace
+
 TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat& format) {
     const std::string name = "pattern " + std::to_string(index);
     const auto background =
@@ -27,8 +29,6 @@ TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat&
     }
     return look;
 }
-
-} // namespace
 
 TProbePoints::TProbePoints(int width, int height)
     : Width(width), Height(height), CellX(width / 16), CellY(height / 16), LineY(7 * (height / 8)),

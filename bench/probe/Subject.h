@@ -34,6 +34,10 @@ struct TProbePoints {
     int PointerX, PointerY; // in a cell too, away from everything the probe reads
 };
 
+// What Veskora's pattern index must look like on screen.
+[[nodiscard]] TLook PatternLook(int index, const TProbePoints& points,
+                                const xharness::PixelFormat& format);
+
 // The floor client: blue, then red and blue again on every press, right and left by turns.
 [[nodiscard]] TSubject FloorSubject(const std::string& path, const TProbePoints& points,
                                     const xharness::PixelFormat& format, int presses);
