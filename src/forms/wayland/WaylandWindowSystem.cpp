@@ -22,7 +22,7 @@ struct TWaylandWindowSystem::TWindow {
     THandle Handle;
     TToplevel Toplevel;
     TColor Background;
-    TBufferPool Pixels; // 1 x 1 colours
+    TBufferPool Pixels; // the stretched pixel's small buffers
     TBufferPool Frames; // device-size frames
     std::optional<TFrameTarget> Painting;
     bool PaintQueued = false;
@@ -127,8 +127,9 @@ void TWaylandWindowSystem::EndPaint(THandle window) {
     w.Painting.reset();
     try {
         Present(w, drawn);
-    } catch (const EWindowSystemError&) {
-        // Called as a paint unwinds: the connection's state reports the fault on the next wait.
+    } catch (const EWindowSystemError& error) {
+        // Called as a paint unwinds, where nothing may throw: the next wait reports it.
+        failure_ = error.what();
     }
 }
 
@@ -375,15 +376,22 @@ void TWaylandWindowSystem::Flush() {
 // One round of the loop: whatever the compositor, the signals and the repeat timer have,
 // waiting up to timeoutMs (-1: as long as it takes) when nothing is there yet.
 void TWaylandWindowSystem::Pump(int timeoutMs) {
+    if (failure_) {
+        throw EWindowSystemError(*failure_);
+    }
     wl_display* display = display_.get();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
             Lost();
         }
     }
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-        wl_display_cancel_read(display);
-        Lost();
+    flushBlocked_ = false;
+    if (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            Lost();
+        }
+        flushBlocked_ = true;
     }
     const int repeatFd = registry_->Seat() != nullptr ? registry_->Seat()->RepeatFd() : -1;
     std::array<pollfd, 3> fds{{

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <wayland-client.h>
 
 namespace forms::wayland {
@@ -80,6 +81,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     TBoxFaceLoader boxFaces_;
     THandle next_ = 1;
     bool flushBlocked_ = false;
+    std::optional<std::string> failure_; // from where nothing could be thrown
 };
 
 } // namespace forms::wayland
