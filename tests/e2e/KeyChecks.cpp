@@ -42,10 +42,13 @@ void ReadyForKeys(ProgramUnderTest& run) {
     run.ReadyForInput();
 }
 
-bool AutoRepeatOn(xharness::Desktop& desktop) {
+// A held key repeats only when repeat is on both for the keyboard and for that key.
+bool AutoRepeatOn(xharness::Desktop& desktop, std::uint32_t keysym) {
     auto* c = desktop.X().Raw();
     auto* control = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
-    const bool on = control != nullptr && control->global_auto_repeat != 0;
+    const unsigned code = desktop.Keyboard().KeycodeOf(keysym);
+    const bool on = control != nullptr && control->global_auto_repeat != 0 &&
+                    (control->auto_repeats[code / 8] & (1U << (code % 8))) != 0;
     std::free(control);
     return on;
 }
@@ -72,7 +75,7 @@ void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCont
     table.Run("Tab held 1 s with auto-repeat leaves it open", [&] {
         ProgramUnderTest run(desktop, context.Program);
         ReadyForKeys(run);
-        Expect(AutoRepeatOn(desktop), "the server has auto-repeat off");
+        Expect(AutoRepeatOn(desktop, XK_Tab), "the server does not repeat Tab");
         desktop.Keyboard().KeyDown(XK_Tab);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         desktop.Keyboard().KeyUp(XK_Tab);
