@@ -86,20 +86,29 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
     } else if (is(wp_viewporter_interface) && !viewporter_) {
         viewporter_.reset(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version,
                                               ViewporterVersion));
-    } else if (is(wl_seat_interface) && !seat_ && compositor_ && shm_) {
-        seat_ = std::make_unique<TSeat>(
-            Bind<wl_seat>(registry, name, wl_seat_interface, version, SeatVersion), name,
-            compositor_.get(), shm_.get(), sink_);
+    } else if (is(wl_seat_interface) && !seat_ && !pendingSeat_) {
+        pendingSeat_ = {name, version};
     } else if (is(wl_output_interface)) {
         outputs_.push_back(std::make_unique<TOutput>(
             Bind<wl_output>(registry, name, wl_output_interface, version, OutputVersion), name,
             outputsChanged_));
+    }
+    // The seat's devices need the compositor and shm, which may be listed after it.
+    if (pendingSeat_ && compositor_ && shm_) {
+        const auto [seatName, seatVersion] = *pendingSeat_;
+        pendingSeat_.reset();
+        seat_ = std::make_unique<TSeat>(
+            Bind<wl_seat>(registry, seatName, wl_seat_interface, seatVersion, SeatVersion),
+            seatName, compositor_.get(), shm_.get(), sink_);
     }
 }
 
 void TRegistry::Remove(std::uint32_t name) {
     if (seat_ && seat_->Name() == name) {
         seat_.reset();
+    }
+    if (pendingSeat_ && pendingSeat_->first == name) {
+        pendingSeat_.reset();
     }
     const auto removed = std::erase_if(outputs_, [name](const std::unique_ptr<TOutput>& output) {
         return output->Name() == name;

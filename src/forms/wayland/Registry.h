@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <wayland-client.h>
 
@@ -47,6 +49,7 @@ class TRegistry {
     TWlPtr<xdg_wm_base> wmBase_;
     TWlPtr<wp_viewporter> viewporter_;
     std::unique_ptr<TSeat> seat_;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> pendingSeat_; // name, version
     std::vector<std::unique_ptr<TOutput>> outputs_;
 };
 
