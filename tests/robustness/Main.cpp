@@ -17,7 +17,8 @@ std::map<std::string, Suite> Suites() {
             {"signals-with-box", robustness::AddSignalWithBoxChecks},
             {"throw-storm", robustness::AddThrowStormChecks},
             {"press-storm", robustness::AddPressStormChecks},
-            {"display-errors", robustness::AddDisplayErrorChecks}};
+            {"display-errors", robustness::AddDisplayErrorChecks},
+            {"walk", robustness::AddWalkChecks}};
 }
 
 } // namespace

@@ -30,4 +30,8 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context);
 // DISPLAY empty or malformed: one line on standard error and status 1.
 void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context);
 
+// One walk through the program and the error box, with timeouts for a run under valgrind
+// (scripts/valgrind-walk.sh); not registered with CTest.
+void AddWalkChecks(e2e::CheckTable& table, const Context& context);
+
 } // namespace robustness
