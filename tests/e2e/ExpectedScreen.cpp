@@ -55,7 +55,7 @@ std::optional<std::string> ExpectedScreen::Mismatch(const xharness::Image& image
     int firstY = -1;
     for (int y = 0; y < height_; ++y) {
         const auto& row = onLine_[static_cast<std::size_t>(y)] ? lineRow_ : plainRow_;
-        if (std::memcmp(image.Row(y), row.data(), rowBytes) == 0) {
+        if (std::memcmp(image.Row(y).data(), row.data(), rowBytes) == 0) {
             continue;
         }
         for (int x = 0; x < width_; ++x) {

@@ -31,9 +31,9 @@ FrameCounts Count(const xharness::Image& image, const xharness::Rectangle& monit
                   std::uint32_t rootPixel, std::uint32_t expected) {
     FrameCounts counts;
     for (int y = 0; y < image.Height(); ++y) {
-        const std::uint32_t* row = image.Row(y);
+        const auto row = image.Row(y);
         for (int x = 0; x < image.Width(); ++x) {
-            const std::uint32_t pixel = row[x];
+            const std::uint32_t pixel = row[static_cast<std::size_t>(x)];
             if (!Contains(monitor, image.Area.X + x, image.Area.Y + y)) {
                 counts.Outside += pixel != rootPixel ? 1 : 0;
                 continue;

@@ -4,6 +4,7 @@
 #include "xharness/Rectangle.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace xharness {
@@ -20,8 +21,10 @@ struct Image {
         return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Area.Width) +
                       static_cast<std::size_t>(x)];
     }
-    [[nodiscard]] const std::uint32_t* Row(int y) const {
-        return Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Area.Width);
+    [[nodiscard]] std::span<const std::uint32_t> Row(int y) const {
+        return std::span<const std::uint32_t>(Pixels).subspan(
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(Area.Width),
+            static_cast<std::size_t>(Area.Width));
     }
 };
 

@@ -38,8 +38,8 @@ class XServer {
     [[nodiscard]] std::string Log() const;
 
   private:
-    ProcessSpec XvfbSpec() const;
-    ProcessSpec XorgSpec() const;
+    [[nodiscard]] ProcessSpec XvfbSpec() const;
+    [[nodiscard]] ProcessSpec XorgSpec() const;
     void WaitForDisplayNumber(int readFd);
 
     ServerOptions options_;
