@@ -9,64 +9,95 @@ namespace forms::x11 {
 
 namespace {
 
-[[nodiscard]] bool HasRandr13(xcb_connection_t* connection) {
+[[nodiscard]] bool HasRandr(xcb_connection_t* connection) {
     const auto* extension = xcb_get_extension_data(connection, &xcb_randr_id);
-    if (extension == nullptr || extension->present == 0) {
-        return false;
-    }
-    const TReply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
-        connection, xcb_randr_query_version(connection, 1, 3), nullptr));
-    return version && (version->major_version > 1 || version->minor_version >= 3);
+    return extension != nullptr && extension->present != 0;
 }
 
-[[nodiscard]] TRect CrtcBounds(xcb_connection_t* connection, xcb_randr_crtc_t crtc,
-                               xcb_timestamp_t timestamp) {
-    if (crtc == XCB_NONE) {
-        return {};
-    }
-    const TReply<xcb_randr_get_crtc_info_reply_t> info(xcb_randr_get_crtc_info_reply(
-        connection, xcb_randr_get_crtc_info(connection, crtc, timestamp), nullptr));
-    if (!info || info->mode == XCB_NONE) {
-        return {};
-    }
-    return {info->x, info->y, info->x + info->width, info->y + info->height};
+[[nodiscard]] bool IsRandr13(const xcb_randr_query_version_reply_t* version) {
+    return version != nullptr && (version->major_version > 1 || version->minor_version >= 3);
 }
 
-[[nodiscard]] xcb_randr_crtc_t CrtcOf(xcb_connection_t* connection, xcb_randr_output_t output,
-                                      xcb_timestamp_t timestamp) {
-    const TReply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
-        connection, xcb_randr_get_output_info(connection, output, timestamp), nullptr));
-    if (!info || info->connection == XCB_RANDR_CONNECTION_DISCONNECTED) {
-        return XCB_NONE;
+// Each output's CRTC (none for a disconnected output), all asked in one round trip.
+[[nodiscard]] std::vector<xcb_randr_crtc_t> CrtcsOf(xcb_connection_t* connection,
+                                                    std::span<const xcb_randr_output_t> outputs,
+                                                    xcb_timestamp_t timestamp) {
+    std::vector<xcb_randr_get_output_info_cookie_t> cookies;
+    cookies.reserve(outputs.size());
+    for (const auto output : outputs) {
+        cookies.push_back(xcb_randr_get_output_info(connection, output, timestamp));
     }
-    return info->crtc;
+    std::vector<xcb_randr_crtc_t> crtcs;
+    crtcs.reserve(outputs.size());
+    for (const auto cookie : cookies) {
+        const TReply<xcb_randr_get_output_info_reply_t> info(
+            xcb_randr_get_output_info_reply(connection, cookie, nullptr));
+        const bool connected = info && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED;
+        crtcs.push_back(connected ? info->crtc : xcb_randr_crtc_t{XCB_NONE});
+    }
+    return crtcs;
+}
+
+// Each CRTC's rectangle (empty for none, or for one without a mode), in one round trip.
+[[nodiscard]] std::vector<TRect> BoundsOf(xcb_connection_t* connection,
+                                          const std::vector<xcb_randr_crtc_t>& crtcs,
+                                          xcb_timestamp_t timestamp) {
+    std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
+    cookies.reserve(crtcs.size());
+    for (const auto crtc : crtcs) {
+        cookies.push_back(crtc != XCB_NONE ? xcb_randr_get_crtc_info(connection, crtc, timestamp)
+                                           : xcb_randr_get_crtc_info_cookie_t{0});
+    }
+    std::vector<TRect> bounds;
+    bounds.reserve(crtcs.size());
+    for (const auto cookie : cookies) {
+        if (cookie.sequence == 0) {
+            bounds.emplace_back();
+            continue;
+        }
+        const TReply<xcb_randr_get_crtc_info_reply_t> info(
+            xcb_randr_get_crtc_info_reply(connection, cookie, nullptr));
+        if (!info || info->mode == XCB_NONE) {
+            bounds.emplace_back();
+            continue;
+        }
+        bounds.push_back({info->x, info->y, info->x + info->width, info->y + info->height});
+    }
+    return bounds;
 }
 
 } // namespace
 
+// Asked in as few round trips as the answers allow (the version, resources and primary
+// output together, then all outputs, then all CRTCs): they all come before the first frame.
 std::optional<std::vector<TOutputInfo>> QueryOutputs(xcb_connection_t* connection,
                                                      xcb_window_t root) {
-    if (!HasRandr13(connection)) {
+    if (!HasRandr(connection)) {
         return std::nullopt;
     }
+    const auto versionCookie = xcb_randr_query_version(connection, 1, 3);
+    const auto resourcesCookie = xcb_randr_get_screen_resources_current(connection, root);
     const auto primaryCookie = xcb_randr_get_output_primary(connection, root);
+    const TReply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(connection, versionCookie, nullptr));
+    // Before 1.3 the last two are errors, which the replies below take and free.
     const TReply<xcb_randr_get_screen_resources_current_reply_t> resources(
-        xcb_randr_get_screen_resources_current_reply(
-            connection, xcb_randr_get_screen_resources_current(connection, root), nullptr));
+        xcb_randr_get_screen_resources_current_reply(connection, resourcesCookie, nullptr));
     const TReply<xcb_randr_get_output_primary_reply_t> primary(
         xcb_randr_get_output_primary_reply(connection, primaryCookie, nullptr));
-    if (!resources) {
+    if (!IsRandr13(version.get()) || !resources) {
         return std::nullopt;
     }
     const std::span outputs(
         xcb_randr_get_screen_resources_current_outputs(resources.get()),
         static_cast<std::size_t>(
             xcb_randr_get_screen_resources_current_outputs_length(resources.get())));
+    const auto bounds =
+        BoundsOf(connection, CrtcsOf(connection, outputs, resources->config_timestamp),
+                 resources->config_timestamp);
     std::vector<TOutputInfo> result;
-    for (const auto output : outputs) {
-        const auto crtc = CrtcOf(connection, output, resources->config_timestamp);
-        result.push_back({CrtcBounds(connection, crtc, resources->config_timestamp),
-                          primary && primary->output == output});
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        result.push_back({bounds[i], primary && primary->output == outputs[i]});
     }
     return result;
 }
