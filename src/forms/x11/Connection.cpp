@@ -4,6 +4,7 @@
 #include "forms/x11/StderrCapture.h"
 
 #include <cstdlib>
+#include <xcb/randr.h>
 
 namespace forms::x11 {
 
@@ -57,6 +58,9 @@ TConnection::TConnection() {
                                visual_->_class != XCB_VISUAL_CLASS_DIRECT_COLOR)) {
         throw EWindowSystemError("the X screen has no true-colour visual");
     }
+    // Asked now, the RandR extension's presence comes back with the atoms, in the same round
+    // trip, rather than in one of its own before the first frame.
+    xcb_prefetch_extension_data(connection_.get(), &xcb_randr_id);
 }
 
 void TConnection::Flush() const {
