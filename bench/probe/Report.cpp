@@ -136,7 +136,10 @@ std::string MarkdownReport(const std::vector<TSizeFigures>& figures, const TProb
         << "floor, for Veskora right from pattern 0 to 14 and back so that every press changes the "
         << "colour; a press counts until one pixel shows the new colour (on 13 and 14 also the "
         << "last grid line and the frame's bottom-right pixel). Exec to first frame runs from "
-        << "just before fork until pattern 0's blue is on screen.\n";
+        << "just before fork until pattern 0's blue is on screen. The floor draws no grid: for "
+        << "the server-alone rows the probe itself has the floor's server fill a window of the "
+        << "screen's size, with and without the grid's rectangles in the same write, and the "
+        << "difference, the server's own cost of the grid, is added to the floor's press.\n";
     return out.str();
 }
 
