@@ -18,7 +18,8 @@ class TInputSink {
     virtual void ButtonReleased(THandle window, TMouseButton button, TPoint pos) = 0;
     // NoHandle for a surface that is not one of our windows (the cursor, say).
     [[nodiscard]] virtual THandle WindowOf(wl_surface* surface) const = 0;
-    [[nodiscard]] virtual int ScaleOf(THandle window) const = 0;
+    // Device pixels per logical one.
+    [[nodiscard]] virtual double ScaleOf(THandle window) const = 0;
 
   protected:
     ~TInputSink() = default;

@@ -47,12 +47,24 @@ TSize DeviceSize(TSize logical, int scale) {
     return {logical.Width * scale, logical.Height * scale};
 }
 
-bool ScaleIsExact(TSize logical, int scale, const TOutputInfo& output) {
-    const TSize device = DevicePixels(output);
-    if (device.Width <= 0 || device.Height <= 0) {
+TSize FractionalDeviceSize(TSize logical, std::uint32_t scale120) {
+    const auto scaled = [scale120](int side) {
+        const std::int64_t times = std::int64_t{side} * scale120;
+        return static_cast<int>((times + FractionDenominator / 2) / FractionDenominator);
+    };
+    return {scaled(logical.Width), scaled(logical.Height)};
+}
+
+bool DeviceSizeIsExact(TSize device, const TOutputInfo& output) {
+    const TSize pixels = DevicePixels(output);
+    if (pixels.Width <= 0 || pixels.Height <= 0) {
         return true; // nothing known to compare with
     }
-    return DeviceSize(logical, scale) == device;
+    return device == pixels;
+}
+
+bool ScaleIsExact(TSize logical, int scale, const TOutputInfo& output) {
+    return DeviceSizeIsExact(DeviceSize(logical, scale), output);
 }
 
 } // namespace forms::wayland

@@ -28,6 +28,16 @@ struct TOutputInfo {
 
 [[nodiscard]] TSize DeviceSize(TSize logical, int scale);
 
+// wp_fractional_scale_v1 sends scales in 120ths.
+inline constexpr std::uint32_t FractionDenominator = 120;
+
+// Device pixels for a toplevel at a fractional scale: each side times scale120 / 120, rounded
+// half away from zero, as the protocol has compositors size toplevels.
+[[nodiscard]] TSize FractionalDeviceSize(TSize logical, std::uint32_t scale120);
+
+// True when a fullscreen surface of device pixels covers the output's pixels one to one.
+[[nodiscard]] bool DeviceSizeIsExact(TSize device, const TOutputInfo& output);
+
 // True when a fullscreen surface at this scale addresses every device pixel of the output one
 // to one; false when the compositor scales by a fraction (it then announces the next integer
 // scale and resamples our buffer), so a one-pixel line may come out blurred or doubled.

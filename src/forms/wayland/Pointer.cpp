@@ -2,6 +2,7 @@
 
 #include "forms/wayland/PointerButtons.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -113,7 +114,9 @@ void TPointer::Button(std::uint32_t button, std::uint32_t state) {
     sink_.Post(event);
 }
 
-void TPointer::ShowArrow(std::uint32_t serial, int scale) {
+void TPointer::ShowArrow(std::uint32_t serial, double pixelScale) {
+    // Cursor images come in whole scales; a fractional one takes the next larger.
+    const int scale = static_cast<int>(std::ceil(pixelScale));
     if (themeScale_ != scale) {
         const char* name = std::getenv("XCURSOR_THEME");
         theme_.reset(wl_cursor_theme_load(name, CursorSize() * scale, shm_));
@@ -147,7 +150,7 @@ void TPointer::ShowArrow(std::uint32_t serial, int scale) {
 }
 
 TPoint TPointer::DevicePoint(wl_fixed_t x, wl_fixed_t y) const {
-    const int scale = focus_ == NoHandle ? 1 : sink_.ScaleOf(focus_);
+    const double scale = focus_ == NoHandle ? 1 : sink_.ScaleOf(focus_);
     return {static_cast<int>(wl_fixed_to_double(x) * scale),
             static_cast<int>(wl_fixed_to_double(y) * scale)};
 }

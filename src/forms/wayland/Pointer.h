@@ -22,7 +22,7 @@ class TPointer {
     struct TListener;
     void Enter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void Button(std::uint32_t button, std::uint32_t state);
-    void ShowArrow(std::uint32_t serial, int scale);
+    void ShowArrow(std::uint32_t serial, double pixelScale);
     [[nodiscard]] TPoint DevicePoint(wl_fixed_t x, wl_fixed_t y) const;
 
     wl_pointer* pointer_;

@@ -4,6 +4,7 @@
 #include "forms/wayland/Output.h"
 #include "forms/wayland/Seat.h"
 #include "forms/wayland/WlPtr.h"
+#include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -30,6 +31,10 @@ class TRegistry {
     [[nodiscard]] xdg_wm_base* WmBase() const { return wmBase_.get(); }
     // Null where the compositor offers no viewporter.
     [[nodiscard]] wp_viewporter* Viewporter() const { return viewporter_.get(); }
+    // Null where the compositor sends no fractional scales.
+    [[nodiscard]] wp_fractional_scale_manager_v1* FractionalScale() const {
+        return fractionalScale_.get();
+    }
     // Null without a seat.
     [[nodiscard]] TSeat* Seat() const { return seat_.get(); }
     [[nodiscard]] const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
@@ -48,6 +53,7 @@ class TRegistry {
     TWlPtr<wl_shm> shm_;
     TWlPtr<xdg_wm_base> wmBase_;
     TWlPtr<wp_viewporter> viewporter_;
+    TWlPtr<wp_fractional_scale_manager_v1> fractionalScale_;
     std::unique_ptr<TSeat> seat_;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> pendingSeat_; // name, version
     std::vector<std::unique_ptr<TOutput>> outputs_;

@@ -31,7 +31,14 @@ struct TToplevel::TListener {
     static void Capabilities(void* /*data*/, xdg_toplevel* /*toplevel*/,
                              wl_array* /*capabilities*/) {}
 
+    static void PreferredScale(void* data, wp_fractional_scale_v1* /*scale*/,
+                               std::uint32_t scale120) {
+        Of(data).PreferredScale(scale120);
+    }
+
     static constexpr wl_surface_listener SurfaceTable{.enter = Enter, .leave = Leave};
+    static constexpr wp_fractional_scale_v1_listener FractionalTable{.preferred_scale =
+                                                                         PreferredScale};
     static constexpr xdg_surface_listener XdgSurfaceTable{.configure = SurfaceConfigure};
     static constexpr xdg_toplevel_listener ToplevelTable{
         .configure = ToplevelConfigure,
@@ -47,6 +54,13 @@ TToplevel::TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevel
     wl_surface_add_listener(surface_.get(), &TListener::SurfaceTable, this);
     if (registry.Viewporter() != nullptr) {
         viewport_.reset(wp_viewporter_get_viewport(registry.Viewporter(), surface_.get()));
+        // Only the test window needs every device pixel; a box at the integer scale is fine.
+        if (params_.Fullscreen && registry.FractionalScale() != nullptr) {
+            fractionalScale_.reset(wp_fractional_scale_manager_v1_get_fractional_scale(
+                registry.FractionalScale(), surface_.get()));
+            wp_fractional_scale_v1_add_listener(fractionalScale_.get(), &TListener::FractionalTable,
+                                                this);
+        }
     }
     UpdateScale();
     const TOutputInfo* output = MainOutput();
@@ -56,6 +70,7 @@ TToplevel::TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevel
 
 TToplevel::~TToplevel() {
     Hide();
+    fractionalScale_.reset();
     viewport_.reset();
     surface_.reset();
 }
@@ -100,7 +115,12 @@ void TToplevel::Hide() {
 }
 
 TSize TToplevel::DeviceSize() const {
-    return wayland::DeviceSize(logical_, scale_);
+    return Fractional() ? FractionalDeviceSize(logical_, scale120_)
+                        : wayland::DeviceSize(logical_, scale_);
+}
+
+double TToplevel::PixelScale() const {
+    return Fractional() ? static_cast<double>(scale120_) / FractionDenominator : scale_;
 }
 
 void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
@@ -114,6 +134,12 @@ void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
         wl_surface_set_buffer_scale(surface, 1);
         const wl_fixed_t one = wl_fixed_from_int(1);
         wp_viewport_set_source(viewport_.get(), one, one, one, one);
+        wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
+    } else if (Fractional()) {
+        // Device pixels shown on the logical size: one buffer pixel to one panel pixel.
+        wl_surface_set_buffer_scale(surface, 1);
+        const wl_fixed_t unset = wl_fixed_from_int(-1);
+        wp_viewport_set_source(viewport_.get(), unset, unset, unset, unset);
         wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
     } else {
         wl_surface_set_buffer_scale(surface, scale_);
@@ -199,19 +225,27 @@ void TToplevel::UpdateScale() {
     }
 }
 
+void TToplevel::PreferredScale(std::uint32_t scale120) {
+    const TSize before = DeviceSize();
+    scale120_ = scale120;
+    if (configured_) {
+        owner_.FrameWanted(params_.Handle, DeviceSize() != before);
+    }
+}
+
 void TToplevel::WarnIfInexact() {
     if (!params_.Fullscreen || !configured_ || entered_.empty() || warned_) {
         return;
     }
     const TOutputInfo* output = MainOutput();
-    if (output == nullptr || ScaleIsExact(logical_, scale_, *output)) {
+    if (output == nullptr || DeviceSizeIsExact(DeviceSize(), *output)) {
         return;
     }
     warned_ = true;
     const TSize device = DevicePixels(*output);
     std::cerr << params_.Title << ": warning: the compositor scales this monitor by a fraction ("
               << device.Width << " x " << device.Height << " pixels shown as " << logical_.Width
-              << " x " << logical_.Height << " at scale " << scale_
+              << " x " << logical_.Height << " at scale " << PixelScale()
               << "); the grid may not be exact on it\n"
               << std::flush;
 }

@@ -47,7 +47,11 @@ class TToplevel {
     void Hide();
     [[nodiscard]] bool Configured() const { return configured_; }
     [[nodiscard]] wl_surface* Surface() const { return surface_.get(); }
+    // The integer buffer scale (for the cursor and the error box).
     [[nodiscard]] int Scale() const { return scale_; }
+    // Device pixels per logical one, fractional where the compositor asks for that.
+    [[nodiscard]] double PixelScale() const;
+    [[nodiscard]] TSize LogicalSize() const { return logical_; }
     [[nodiscard]] const TToplevelParams& Params() const { return params_; }
     // Device pixels: the compositor's size times the buffer scale.
     [[nodiscard]] TSize DeviceSize() const;
@@ -64,6 +68,10 @@ class TToplevel {
     void Leave(wl_output* output);
     void Configure(std::uint32_t serial);
     void UpdateScale();
+    void PreferredScale(std::uint32_t scale120);
+    // A fractional scale from the compositor, drawn through the viewporter: device pixels are
+    // the logical size times the fraction, the buffer scale stays 1.
+    [[nodiscard]] bool Fractional() const { return scale120_ % FractionDenominator != 0; }
     void WarnIfInexact();
     [[nodiscard]] const TOutputInfo* MainOutput() const;
 
@@ -74,10 +82,12 @@ class TToplevel {
     TWlPtr<wp_viewport> viewport_;
     TWlPtr<xdg_surface> xdgSurface_;
     TWlPtr<xdg_toplevel> toplevel_;
+    TWlPtr<wp_fractional_scale_v1> fractionalScale_;
     std::vector<wl_output*> entered_;
     TSize pendingSize_;
     TSize logical_;
     int scale_ = 1;
+    std::uint32_t scale120_ = 0; // the compositor's preferred scale in 120ths; 0 before any
     bool configured_ = false;
     bool presented_ = false;
     bool warned_ = false;

@@ -178,11 +178,9 @@ THandle TWaylandWindowSystem::OpenErrorBox(THandle owner, const std::string& cap
         return NoHandle; // no text library: standard error carries the message alone
     }
     const TWindow* ownerWindow = Find(owner);
-    const int ownerScale = ownerWindow != nullptr ? ownerWindow->Toplevel.Scale() : 1;
-    const TSize ownerSize =
-        ownerWindow != nullptr ? ownerWindow->Toplevel.DeviceSize() : TSize{1024, 768};
-    void* face =
-        api->Open(text.c_str(), {ownerSize.Width / ownerScale, ownerSize.Height / ownerScale});
+    const TSize monitor =
+        ownerWindow != nullptr ? ownerWindow->Toplevel.LogicalSize() : TSize{1024, 768};
+    void* face = api->Open(text.c_str(), monitor);
     if (face == nullptr) {
         return NoHandle;
     }
@@ -291,9 +289,9 @@ THandle TWaylandWindowSystem::WindowOf(wl_surface* surface) const {
     return NoHandle;
 }
 
-int TWaylandWindowSystem::ScaleOf(THandle window) const {
+double TWaylandWindowSystem::ScaleOf(THandle window) const {
     const TWindow* w = Find(window);
-    return w != nullptr ? w->Toplevel.Scale() : 1;
+    return w != nullptr ? w->Toplevel.PixelScale() : 1;
 }
 
 void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {

@@ -56,7 +56,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     void Post(const TEvent& event) override;
     void ButtonReleased(THandle window, TMouseButton button, TPoint pos) override;
     [[nodiscard]] THandle WindowOf(wl_surface* surface) const override;
-    [[nodiscard]] int ScaleOf(THandle window) const override;
+    [[nodiscard]] double ScaleOf(THandle window) const override;
     void FrameWanted(THandle window, bool resized) override;
     void CloseAsked(THandle window) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -22,6 +23,10 @@ struct TWlDeleter {
     void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
     void operator()(wp_viewporter* p) const { wp_viewporter_destroy(p); }
     void operator()(wp_viewport* p) const { wp_viewport_destroy(p); }
+    void operator()(wp_fractional_scale_manager_v1* p) const {
+        wp_fractional_scale_manager_v1_destroy(p);
+    }
+    void operator()(wp_fractional_scale_v1* p) const { wp_fractional_scale_v1_destroy(p); }
     void operator()(wl_cursor_theme* p) const { wl_cursor_theme_destroy(p); }
     void operator()(xkb_context* p) const { xkb_context_unref(p); }
     void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }

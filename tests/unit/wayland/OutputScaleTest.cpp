@@ -59,6 +59,35 @@ TEST(OutputScale, DeviceSizeIsLogicalTimesScale) {
     EXPECT_EQ(DeviceSize({900, 650}, 1), (TSize{900, 650}));
 }
 
+TEST(OutputScale, FractionalScalesRoundEachSideHalfAwayFromZero) {
+    struct TCase {
+        TSize Logical;
+        std::uint32_t Scale120;
+        TSize Device;
+        const char* Why;
+    };
+    const std::vector<TCase> cases{
+        {{1920, 1080}, 120, {1920, 1080}, "100 %"},
+        {{1280, 720}, 150, {1600, 900}, "125 %"},
+        {{2560, 1440}, 180, {3840, 2160}, "150 % on a 4K panel"},
+        {{1097, 617}, 210, {1920, 1080}, "175 %: 1919.75 x 1079.75"},
+        {{1707, 960}, 180, {2561, 1440}, "2560.5 rounds up"},
+        {{3, 1}, 100, {3, 1}, "2.5 rounds up, 0.83 to the nearest"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FractionalDeviceSize(c.Logical, c.Scale120), c.Device) << c.Why;
+    }
+}
+
+TEST(OutputScale, AFractionalSurfaceIsExactWhenItsPixelsAreTheOutputs) {
+    EXPECT_TRUE(
+        DeviceSizeIsExact(FractionalDeviceSize({2560, 1440}, 180), Output(2, {3840, 2160})));
+    // A 1440p panel at 150 % is 1706.67 logical pixels wide: no whole size gives 2560 back.
+    EXPECT_FALSE(
+        DeviceSizeIsExact(FractionalDeviceSize({1707, 960}, 180), Output(2, {2560, 1440})));
+    EXPECT_TRUE(DeviceSizeIsExact({1080, 1920}, Output(2, {1920, 1080}, 1)));
+}
+
 TEST(OutputScale, ExactOnlyWhenEveryDevicePixelIsAddressed) {
     struct TCase {
         TSize Logical;
