@@ -227,6 +227,7 @@ void TToplevel::UpdateScale() {
 
 void TToplevel::PreferredScale(std::uint32_t scale120) {
     const TSize before = DeviceSize();
+    // A compositor may send 0 for "unknown": keep to the integer scale then.
     scale120_ = scale120;
     if (configured_) {
         owner_.FrameWanted(params_.Handle, DeviceSize() != before);
@@ -236,6 +237,9 @@ void TToplevel::PreferredScale(std::uint32_t scale120) {
 void TToplevel::WarnIfInexact() {
     if (!params_.Fullscreen || !configured_ || entered_.empty() || warned_) {
         return;
+    }
+    if (fractionalScale_ && scale120_ == 0) {
+        return; // the compositor's own scale is on its way: judge the frame drawn at it
     }
     const TOutputInfo* output = MainOutput();
     if (output == nullptr || DeviceSizeIsExact(DeviceSize(), *output)) {
