@@ -17,6 +17,7 @@ constexpr std::uint32_t ShmVersion = 1;
 constexpr std::uint32_t WmBaseVersion = 2;
 constexpr std::uint32_t ViewporterVersion = 1;
 constexpr std::uint32_t FractionalScaleVersion = 1;
+constexpr std::uint32_t DecorationVersion = 1;
 constexpr std::uint32_t SeatVersion = 5;   // repeat_info, release
 constexpr std::uint32_t OutputVersion = 3; // scale, done, release
 
@@ -91,6 +92,9 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
         fractionalScale_.reset(Bind<wp_fractional_scale_manager_v1>(
             registry, name, wp_fractional_scale_manager_v1_interface, version,
             FractionalScaleVersion));
+    } else if (is(zxdg_decoration_manager_v1_interface) && !decorations_) {
+        decorations_.reset(Bind<zxdg_decoration_manager_v1>(
+            registry, name, zxdg_decoration_manager_v1_interface, version, DecorationVersion));
     } else if (is(wl_seat_interface) && !seat_ && !pendingSeat_) {
         pendingSeat_ = {name, version};
     } else if (is(wl_output_interface)) {

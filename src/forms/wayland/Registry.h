@@ -35,6 +35,8 @@ class TRegistry {
     [[nodiscard]] wp_fractional_scale_manager_v1* FractionalScale() const {
         return fractionalScale_.get();
     }
+    // Null where the compositor cannot draw title bars for us (GNOME).
+    [[nodiscard]] zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
     // Null without a seat.
     [[nodiscard]] TSeat* Seat() const { return seat_.get(); }
     [[nodiscard]] const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
@@ -54,6 +56,7 @@ class TRegistry {
     TWlPtr<xdg_wm_base> wmBase_;
     TWlPtr<wp_viewporter> viewporter_;
     TWlPtr<wp_fractional_scale_manager_v1> fractionalScale_;
+    TWlPtr<zxdg_decoration_manager_v1> decorations_;
     std::unique_ptr<TSeat> seat_;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> pendingSeat_; // name, version
     std::vector<std::unique_ptr<TOutput>> outputs_;

@@ -92,6 +92,14 @@ void TToplevel::Show() {
         // No output named: the compositor puts it where the user works.
         xdg_toplevel_set_fullscreen(toplevel_.get(), nullptr);
     } else {
+        // A caption with the title where the compositor draws one (there is no toolkit here
+        // to draw it); GNOME draws none, and the box is then its face alone.
+        if (registry_.Decorations() != nullptr) {
+            decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(
+                registry_.Decorations(), toplevel_.get()));
+            zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
+                                                 ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        }
         // A fixed size tells tiling compositors this is a dialog to float.
         xdg_toplevel_set_min_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
         xdg_toplevel_set_max_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
@@ -106,6 +114,7 @@ void TToplevel::Hide() {
     if (!toplevel_) {
         return;
     }
+    decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
     wl_surface_attach(surface_.get(), nullptr, 0, 0);

@@ -83,6 +83,7 @@ class TToplevel {
     TWlPtr<xdg_surface> xdgSurface_;
     TWlPtr<xdg_toplevel> toplevel_;
     TWlPtr<wp_fractional_scale_v1> fractionalScale_;
+    TWlPtr<zxdg_toplevel_decoration_v1> decoration_;
     std::vector<wl_output*> entered_;
     TSize pendingSize_;
     TSize logical_;

@@ -2,6 +2,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <memory>
@@ -27,6 +28,10 @@ struct TWlDeleter {
         wp_fractional_scale_manager_v1_destroy(p);
     }
     void operator()(wp_fractional_scale_v1* p) const { wp_fractional_scale_v1_destroy(p); }
+    void operator()(zxdg_decoration_manager_v1* p) const { zxdg_decoration_manager_v1_destroy(p); }
+    void operator()(zxdg_toplevel_decoration_v1* p) const {
+        zxdg_toplevel_decoration_v1_destroy(p);
+    }
     void operator()(wl_cursor_theme* p) const { wl_cursor_theme_destroy(p); }
     void operator()(xkb_context* p) const { xkb_context_unref(p); }
     void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }

@@ -370,6 +370,9 @@ two-outputs)
 box)
   first_frame
   throw_at_centre
+  sway_msg '[app_id="^veskora$" title="^Veskora$" floating] mark --add box' >/dev/null ||
+    fail "no floating box titled Veskora"
+  echo "the box floats, titled Veskora, app id veskora"
   pointer_do move 4 4 "$width" "$height"
   pointer_do click right
   sleep 0.3
