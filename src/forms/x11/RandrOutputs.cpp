@@ -18,7 +18,8 @@ namespace {
     return version != nullptr && (version->major_version > 1 || version->minor_version >= 3);
 }
 
-// Each output's CRTC (none for a disconnected output), all asked in one round trip.
+// Each output's CRTC, all asked in one round trip. The connection status is not asked: an
+// output driving a CRTC with a mode is lit, even when it reports itself disconnected.
 [[nodiscard]] std::vector<xcb_randr_crtc_t> CrtcsOf(xcb_connection_t* connection,
                                                     std::span<const xcb_randr_output_t> outputs,
                                                     xcb_timestamp_t timestamp) {
@@ -32,8 +33,7 @@ namespace {
     for (const auto cookie : cookies) {
         const TReply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(connection, cookie, nullptr));
-        const bool connected = info && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED;
-        crtcs.push_back(connected ? info->crtc : xcb_randr_crtc_t{XCB_NONE});
+        crtcs.push_back(info ? info->crtc : xcb_randr_crtc_t{XCB_NONE});
     }
     return crtcs;
 }
