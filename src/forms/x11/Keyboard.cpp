@@ -76,8 +76,10 @@ void TKeyboard::SelectEvents() const {
     details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
     details.affectState = stateParts;
     details.stateDetails = stateParts;
+    // Nothing selected wholesale: with all of StateNotify's details, every mouse button press
+    // and release (the pointer buttons are part of the state) would wake the program twice.
     xcb_xkb_select_events_aux(connection_, static_cast<xcb_xkb_device_spec_t>(device_), events, 0,
-                              events, mapParts, mapParts, &details);
+                              0, mapParts, mapParts, &details);
 }
 
 std::uint32_t TKeyboard::KeysymOf(xcb_keycode_t keycode) const {
