@@ -7,7 +7,7 @@
 # SCENARIO "fractional": a scale the program cannot honour exactly gives one warning line.
 # SCENARIO "figures": prints start-up and press times, memory on solid and grid screens, and
 # checks that a held key repeats and an idle program then wakes for nothing.
-# SCENARIO "signal": SIGTERM closes it in order, status 0. SCENARIO "lost": the compositor
+# SCENARIO "signal": on a seat without pointer or keyboard, SIGTERM closes it in order, status 0. SCENARIO "lost": the compositor
 # going away ends it with one line on standard error and status 1.
 # SCENARIO "two-outputs": moved to a second monitor at scale 2, the grid is exact there.
 # SCENARIO "box" (PROGRAM throws on a right press): the error box comes up, the window takes
@@ -136,9 +136,12 @@ fi
 
 # --- the program ---------------------------------------------------------------------------
 # The pointer is there before the program, as on a desk: a device that arrives later races
-# the first press. sway hides its cursor before the screen is taken for comparison.
-start_pointer
-sleep 0.3
+# the first press. sway hides its cursor before the screen is taken for comparison. The signal
+# run keeps a seat with neither pointer nor keyboard.
+if [ "$scenario" != signal ]; then
+  start_pointer
+  sleep 0.3
+fi
 grab >"$dir/before.ppm"
 # For the figures the program logs its protocol traffic, with times, to standard error.
 [ "$scenario" = figures ] && debug=1
