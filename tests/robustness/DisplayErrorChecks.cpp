@@ -4,7 +4,7 @@
 #include "xharness/TempDir.h"
 
 #include <array>
-#include <cstdio>
+#include <iostream>
 
 namespace robustness {
 
@@ -23,7 +23,7 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
             xharness::Process process(spec);
             const std::string line =
                 ExpectFailureLine(process, "", std::chrono::milliseconds(2000));
-            std::printf("    standard error: %s", line.c_str());
+            std::cout << "    standard error: " << line;
         });
     }
 }

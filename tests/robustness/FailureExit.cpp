@@ -15,10 +15,10 @@ std::string ExpectFailureLine(xharness::Process& process, const std::string& bef
     e2e::Expect(status->Exited && status->Code == 1,
                 "ended with " + status->Describe() + ", standard error: " + error);
     e2e::Expect(error.starts_with(before), "standard error lost what it held: " + error);
-    const std::string added = error.substr(before.size());
+    std::string added = error.substr(before.size());
     e2e::Expect(added.starts_with("Veskora: ") && added.size() > 10 &&
                     std::count(added.begin(), added.end(), '\n') == 1 && added.back() == '\n',
-                "not one line \"Veskora: ...\" on standard error but \"" + added + "\"");
+                R"(not one line "Veskora: ..." on standard error but ")" + added + "\"");
     return added;
 }
 

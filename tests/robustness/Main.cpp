@@ -2,11 +2,13 @@
 #include "RobustnessChecks.h"
 #include "SuiteContext.h"
 
-#include <cstdio>
 #include <exception>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,24 +28,26 @@ std::map<std::string, Suite> Suites() {
 // veskora_robustness --suite NAME --program PATH --throwing PATH [--memory unchecked]
 int main(int argc, char** argv) {
     const auto suites = Suites();
+    const std::vector<std::string> args(argv, std::next(argv, argc));
     robustness::Context context;
     std::string name;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
         if (option == "--suite") {
-            name = argv[i + 1];
+            name = value;
         } else if (option == "--program") {
-            context.Program = argv[i + 1];
+            context.Program = value;
         } else if (option == "--throwing") {
-            context.ThrowingProgram = argv[i + 1];
+            context.ThrowingProgram = value;
         } else if (option == "--memory") {
-            context.MemoryFlatChecked = std::string(argv[i + 1]) != "unchecked";
+            context.MemoryFlatChecked = value != "unchecked";
         }
     }
     const auto suite = suites.find(name);
     if (suite == suites.end() || context.Program.empty() || context.ThrowingProgram.empty()) {
-        std::fprintf(stderr, "usage: veskora_robustness --suite NAME --program PATH "
-                             "--throwing PATH [--memory unchecked]\n");
+        std::cerr << "usage: veskora_robustness --suite NAME --program PATH --throwing PATH "
+                     "[--memory unchecked]\n";
         return 2;
     }
     e2e::CheckTable table(name);

@@ -5,7 +5,7 @@
 #include "RobustnessChecks.h"
 
 #include <X11/keysym.h>
-#include <cstdio>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -48,7 +48,7 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
         before = ResidentKiB(run.Process().Pid());
     });
     table.Run("2,000 presses at full speed end on the model's pattern (same run)", [&] {
-        std::mt19937 random(Seed);
+        std::mt19937 random(Seed); // NOLINT(cert-msc51-cpp): the same presses on every run
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Presses; ++i) {
             run.Click(NextButton(random, run.Pattern()));
@@ -61,16 +61,15 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
         // A pattern passed on the way could match the model by chance: it must also stay.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         run.ExpectPattern(std::chrono::milliseconds(0));
-        std::printf("    figure: %d presses sent in %lld ms, pattern %d shown %lld ms after the "
-                    "first\n",
-                    Presses,
-                    static_cast<long long>(duration_cast<milliseconds>(sent - start).count()),
-                    run.Pattern(),
-                    static_cast<long long>(duration_cast<milliseconds>(shown - start).count()));
+        std::cout << "    figure: " << Presses << " presses sent in "
+                  << duration_cast<milliseconds>(sent - start).count() << " ms, pattern "
+                  << run.Pattern() << " shown "
+                  << duration_cast<milliseconds>(shown - start).count() << " ms after the first\n";
     });
     table.Run("memory flat over the 2,000 presses (same run)", [&] {
         const long after = ResidentKiB(run.Process().Pid());
-        std::printf("    figure: resident %ld KiB before, %ld KiB after\n", before, after);
+        std::cout << "    figure: resident " << before << " KiB before, " << after
+                  << " KiB after\n";
         e2e::Expect(before > 0 && after > 0, "no VmRSS for the program");
         e2e::Expect(!context.MemoryFlatChecked || after - before < FlatKiB,
                     "grew by " + std::to_string(after - before) + " KiB");

@@ -6,7 +6,7 @@
 #include "RobustnessChecks.h"
 
 #include <csignal>
-#include <cstdio>
+#include <iostream>
 
 namespace robustness {
 
@@ -19,7 +19,7 @@ void KillServerAndExpectOneLine(xharness::Desktop& desktop, e2e::ProgramUnderTes
     const std::string before = run.Process().StandardError();
     desktop.Server().Server().Signal(SIGKILL);
     const std::string line = ExpectFailureLine(run.Process(), before, ExitsWithin);
-    std::printf("    standard error: %s", line.c_str());
+    std::cout << "    standard error: " << line;
 }
 
 } // namespace

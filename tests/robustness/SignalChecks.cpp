@@ -20,8 +20,10 @@ constexpr std::array<std::pair<int, const char*>, 3> Signals = {
 // With the program merely running these are checked by the end-to-end lifecycle checks.
 void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context) {
     xharness::Desktop desktop(Xvfb(800, 600, true));
-    for (const auto& [signal, name] : Signals) {
-        table.Run(std::string(name) + " with the error box up: status 0 within 2 s", [&] {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : Signals) {
+        const int signal = entry.first;
+        table.Run(std::string(entry.second) + " with the error box up: status 0 within 2 s", [&] {
             e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
             run.Click(3);
             e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5))

@@ -10,7 +10,7 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
-#include <cstdio>
+#include <iostream>
 
 namespace robustness {
 
@@ -75,8 +75,8 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
     });
     table.Run("memory flat from throw 100 to throw 1,000 (same run)", [&] {
         const long now = ResidentKiB(run.Process().Pid());
-        std::printf("    figure: resident %ld KiB after %d throws, %ld KiB after %d\n", warm,
-                    WarmUp, now, Throws);
+        std::cout << "    figure: resident " << warm << " KiB after " << WarmUp << " throws, "
+                  << now << " KiB after " << Throws << "\n";
         e2e::Expect(warm > 0 && now > 0, "no VmRSS for the program");
         e2e::Expect(!context.MemoryFlatChecked || now - warm < FlatKiB,
                     "grew by " + std::to_string(now - warm) + " KiB");
