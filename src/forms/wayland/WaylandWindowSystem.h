@@ -6,7 +6,7 @@
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/InputSink.h"
 #include "forms/wayland/Registry.h"
-#include "forms/wayland/SignalFd.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/wayland/Toplevel.h"
 #include "forms/wayland/WlPtr.h"
 
@@ -75,7 +75,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
 
     TWlPtr<wl_display> display_;
     std::unique_ptr<TRegistry> registry_;
-    TSignalFd signals_;
+    posix::TSignalWatch signals_;
     std::map<THandle, std::unique_ptr<TWindow>> windows_;
     std::deque<TEvent> queue_;
     TBoxFaceLoader boxFaces_;

@@ -6,7 +6,7 @@
 #include "forms/x11/ErrorBoxLoader.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
-#include "forms/x11/SignalWatch.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/x11/X11RasterTarget.h"
 
 #include <deque>
@@ -64,7 +64,7 @@ class TX11WindowSystem : public TWindowSystem {
     [[nodiscard]] bool IsDeleteRequest(const xcb_generic_event_t& event) const;
     [[nodiscard]] TEvent Take();
 
-    TSignalWatch signals_; // first: the signals are blocked before anything else happens
+    posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
     TConnection connection_;
     TAtoms atoms_;
     TPixelFormat format_;

@@ -1,10 +1,10 @@
-#include "forms/x11/SignalWatch.h"
+#include "forms/posix/SignalWatch.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
-using forms::x11::TSignalWatch;
+using forms::posix::TSignalWatch;
 
 namespace {
 

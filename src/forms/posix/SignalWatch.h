@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-namespace forms::x11 {
+namespace forms::posix {
 
 // SIGTERM, SIGHUP and SIGINT turned into a readable descriptor, so the event loop sees them as
 // input instead of being interrupted. Blocks them for the life of the object.
@@ -22,4 +22,4 @@ class TSignalWatch {
     int fd_ = -1;
 };
 
-} // namespace forms::x11
+} // namespace forms::posix

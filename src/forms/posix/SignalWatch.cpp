@@ -1,4 +1,4 @@
-#include "forms/x11/SignalWatch.h"
+#include "forms/posix/SignalWatch.h"
 
 #include "forms/Exception.h"
 
@@ -8,7 +8,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace forms::x11 {
+namespace forms::posix {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool TSignalWatch::Take() const {
     return any;
 }
 
-} // namespace forms::x11
+} // namespace forms::posix
