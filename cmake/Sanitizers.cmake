@@ -9,13 +9,19 @@ if(VESKORA_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 
-  # Options for every process a test starts, read by ctest before it runs the tests. Leaks in
-  # the system's libraries are not ours to fix: the suppressions name each with its reason.
+  # Options for every process a test starts, read by ctest before it runs the tests. Every
+  # report also goes to a file in sanitizer-reports/, so that one from a process whose exit
+  # no test looks at (a program a test stops with a signal) is not lost: scripts/test.sh
+  # fails when the directory is not empty. Leaks in the system's libraries are not ours to
+  # fix: the suppressions name each with its reason.
   set(VESKORA_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+  set(reports "${PROJECT_BINARY_DIR}/sanitizer-reports")
   file(WRITE "${PROJECT_BINARY_DIR}/SanitizerEnvironment.cmake"
-    "set(ENV{ASAN_OPTIONS} \"exitcode=86:detect_leaks=1:"
+    "file(MAKE_DIRECTORY \"${reports}\")\n"
+    "set(ENV{ASAN_OPTIONS} \"exitcode=86:detect_leaks=1:log_path=${reports}/asan:"
     "detect_stack_use_after_return=1:check_initialization_order=1\")\n"
-    "set(ENV{UBSAN_OPTIONS} \"exitcode=86:print_stacktrace=1:halt_on_error=1\")\n"
+    "set(ENV{UBSAN_OPTIONS} \"exitcode=86:print_stacktrace=1:halt_on_error=1:"
+    "log_path=${reports}/ubsan\")\n"
     "set(ENV{LSAN_OPTIONS} \"suppressions=${VESKORA_LSAN_SUPPRESSIONS}:print_suppressions=0\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
     "${PROJECT_BINARY_DIR}/SanitizerEnvironment.cmake")
