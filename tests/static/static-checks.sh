@@ -7,8 +7,7 @@ tool=$1 source=$2 build=$3
 work="$build/static-$tool"
 mkdir -p "$work"
 cmake -DINPUT="$build/compile_commands.json" -DOUTPUT="$work/compile_commands.json" \
-    -DSOURCE_DIR="$source" -DBINARY_DIR="$build" -DSKIP="$(cat "$source/tests/static/skip.regex")" \
-    -P "$source/tests/static/OurCompileCommands.cmake"
+    -DSOURCE_DIR="$source" -DBINARY_DIR="$build" -P "$source/tests/static/OurCompileCommands.cmake"
 jobs=$(nproc)
 case $tool in
 clang-tidy)
