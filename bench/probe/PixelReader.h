@@ -18,7 +18,9 @@ class TPixelReader {
     TPixelReader(xcb_connection_t* connection, xcb_window_t root, std::uint32_t usedBits);
 
     [[nodiscard]] bool Shows(const TLook& look) const;
-    // The moment look was first seen; throws std::runtime_error after timeout.
+    // The moment look was first seen; throws std::runtime_error after timeout. Also called
+    // only to wait, so the moment may be dropped.
+    // NOLINTNEXTLINE(modernize-use-nodiscard)
     TClock::time_point WaitFor(const TLook& look, std::chrono::milliseconds timeout) const;
 
   private:

@@ -90,8 +90,10 @@ void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
     AddBoxSequence(table, desktop, context);
     const std::array<std::pair<std::uint32_t, const char*>, 2> otherKeys = {
         {{XK_Escape, "Esc"}, {XK_space, "Space"}}};
-    for (const auto& [keysym, name] : otherKeys) {
-        table.Run(std::string(name) + " dismisses the box too", [&] {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : otherKeys) {
+        const std::uint32_t keysym = entry.first;
+        table.Run(std::string(entry.second) + " dismisses the box too", [&] {
             ProgramUnderTest run(desktop, context.ThrowingProgram);
             run.Window();
             run.ExpectPattern();

@@ -4,6 +4,7 @@
 #include "xharness/Wait.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <thread>
@@ -57,9 +58,8 @@ void PressChord(xharness::Desktop& desktop, const std::vector<std::uint32_t>& ch
     for (const auto key : chord) {
         desktop.Keyboard().KeyDown(key);
     }
-    for (auto key = chord.rbegin(); key != chord.rend(); ++key) {
-        desktop.Keyboard().KeyUp(*key);
-    }
+    std::for_each(chord.rbegin(), chord.rend(),
+                  [&](std::uint32_t key) { desktop.Keyboard().KeyUp(key); });
 }
 
 void ExpectKeyCloses(xharness::Desktop& desktop, const SuiteContext& context, const KeyCase& key) {

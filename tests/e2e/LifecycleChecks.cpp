@@ -39,8 +39,10 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
         desktop.X().SendToRoot(run.Window(), "_NET_CLOSE_WINDOW", {0, SourcePager, 0, 0, 0});
         run.ExpectCleanExit(std::chrono::milliseconds(2000));
     });
-    for (const auto& [signal, name] : Signals) {
-        table.Run(std::string(name) + " ends it with status 0", [&] {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : Signals) {
+        const int signal = entry.first;
+        table.Run(std::string(entry.second) + " ends it with status 0", [&] {
             ProgramUnderTest run(desktop, context.Program);
             run.ExpectPattern();
             run.Process().Signal(signal);

@@ -29,8 +29,9 @@ xharness::DesktopOptions Xvfb(int width, int height, int depth, bool withWindowM
 using Suite = std::function<void(CheckTable&, const SuiteContext&)>;
 
 // Runs checks on a fresh Xvfb desktop.
-Suite OnDesktop(xharness::DesktopOptions options,
-                std::function<void(CheckTable&, xharness::Desktop&, const SuiteContext&)> checks) {
+Suite OnDesktop(
+    const xharness::DesktopOptions& options,
+    const std::function<void(CheckTable&, xharness::Desktop&, const SuiteContext&)>& checks) {
     return [options, checks](CheckTable& table, const SuiteContext& context) {
         xharness::Desktop desktop(options);
         checks(table, desktop, context);

@@ -62,10 +62,9 @@ void ProgramUnderTest::ExpectPattern(std::chrono::milliseconds timeout) {
     const xharness::Rectangle probe{monitor_.X + monitor_.Width / 16,
                                     monitor_.Y + monitor_.Height / 16, 1, 1};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string last;
     for (;;) {
         const std::uint32_t seen = desktop_.X().GetImage(probe).Pixels.front();
-        last = "the monitor shows " + ShownPatterns(seen, desktop_.X().Format());
+        std::string last = "the monitor shows " + ShownPatterns(seen, desktop_.X().Format());
         if (seen == expected.Background()) {
             const auto mismatch = expected.Mismatch(Capture());
             if (!mismatch) {
@@ -84,7 +83,7 @@ void ProgramUnderTest::ReadyForInput() {
     if (ready_) {
         return;
     }
-    auto& x = desktop_.X();
+    const auto& x = desktop_.X();
     const xcb_window_t window = Window();
     desktop_.Pointer().MovePointer(monitor_.X + monitor_.Width / 2,
                                    monitor_.Y + monitor_.Height / 2);

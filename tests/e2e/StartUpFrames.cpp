@@ -53,9 +53,9 @@ FrameCounts Count(const xharness::Image& image, const xharness::Rectangle& monit
 
 } // namespace
 
-StartUpFrames WatchStartUp(xharness::Connection& connection, const xharness::Rectangle& monitor,
-                           std::uint32_t rootPixel, std::uint32_t expected,
-                           const std::function<void()>& launch) {
+StartUpFrames WatchStartUp(const xharness::Connection& connection,
+                           const xharness::Rectangle& monitor, std::uint32_t rootPixel,
+                           std::uint32_t expected, const std::function<void()>& launch) {
     StartUpFrames frames;
     const auto note = [&](const std::string& fault) {
         if (frames.Faults.size() < MaxFaults) {

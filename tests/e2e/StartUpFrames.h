@@ -23,7 +23,7 @@ struct StartUpFrames {
 // Reads the screen back as fast as the server answers, from before launch() until the
 // expected colour has filled the monitor for a while (or a timeout); off the monitor
 // nothing may change.
-[[nodiscard]] StartUpFrames WatchStartUp(xharness::Connection& connection,
+[[nodiscard]] StartUpFrames WatchStartUp(const xharness::Connection& connection,
                                          const xharness::Rectangle& monitor,
                                          std::uint32_t rootPixel, std::uint32_t expected,
                                          const std::function<void()>& launch);

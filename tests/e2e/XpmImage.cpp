@@ -52,7 +52,8 @@ XpmImage ReadXpmFile(const std::string& path) {
     int perPixel = 0;
     XpmImage image;
     header >> image.Width >> image.Height >> colours >> perPixel;
-    if (perPixel != 1 || strings.size() < static_cast<std::size_t>(1 + colours + image.Height)) {
+    if (perPixel != 1 || strings.size() < 1 + static_cast<std::size_t>(colours) +
+                                              static_cast<std::size_t>(image.Height)) {
         throw std::runtime_error("unsupported XPM in " + path);
     }
     std::map<char, std::uint32_t> palette;
@@ -61,7 +62,8 @@ XpmImage ReadXpmFile(const std::string& path) {
         palette[spec.at(0)] = ColourOf(spec);
     }
     for (int y = 0; y < image.Height; ++y) {
-        const auto& row = strings[static_cast<std::size_t>(1 + colours + y)];
+        const auto& row =
+            strings[1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(y)];
         for (int x = 0; x < image.Width; ++x) {
             image.Pixels.push_back(palette.at(row.at(static_cast<std::size_t>(x))));
         }

@@ -3,6 +3,7 @@
 // grids, Tab leaves it open, Shift closes it with status 0. Then, with no display at all, it
 // must say so in one line and exit 1. Every process started here is stopped here, by pid.
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
-#include <signal.h>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
@@ -96,14 +96,19 @@ class TChild {
         }
         dup2(stdoutFd, 1);
         dup2(stderrFd, 2);
+        // execve takes its strings as char*, and does not change them.
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(
+                const_cast<char*>(a.c_str())); // NOLINT(cppcoreguidelines-pro-type-const-cast)
         }
         args.push_back(nullptr);
         std::vector<char*> vars;
+        vars.reserve(env.size() + 1);
         for (const auto& e : env) {
-            vars.push_back(const_cast<char*>(e.c_str()));
+            vars.push_back(
+                const_cast<char*>(e.c_str())); // NOLINT(cppcoreguidelines-pro-type-const-cast)
         }
         vars.push_back(nullptr);
         execve(args[0], args.data(), vars.data());
@@ -304,7 +309,7 @@ class TDisplay {
             const bool line =
                 x % (Width / 8) == 0 || y % (Height / 8) == 0 || x == Width - 1 || y == Height - 1;
             if (line) {
-                image[static_cast<std::size_t>(y * Width + x)] = lines;
+                image[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = lines;
             }
         }
     }
@@ -331,7 +336,9 @@ void ExpectScreen(const TDisplay& display, const std::vector<std::uint32_t>& exp
 }
 
 [[nodiscard]] std::vector<std::uint32_t> Solid(std::uint32_t colour) {
-    return std::vector<std::uint32_t>(static_cast<std::size_t>(Width * Height), colour);
+    // Not braced: that would be a list of two values, not Width * Height of one.
+    return std::vector<std::uint32_t>( // NOLINT(modernize-return-braced-init-list)
+        static_cast<std::size_t>(Width) * Height, colour);
 }
 
 void RunInServer(const std::string& program) {

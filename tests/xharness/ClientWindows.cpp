@@ -34,7 +34,7 @@ std::vector<xcb_window_t> TopLevelClients(Connection& connection) {
     return marked.empty() ? classed : marked;
 }
 
-xcb_window_t TopLevelAncestor(Connection& connection, xcb_window_t window) {
+xcb_window_t TopLevelAncestor(const Connection& connection, xcb_window_t window) {
     for (;;) {
         const xcb_window_t parent = connection.Parent(window);
         if (parent == connection.Root() || parent == XCB_WINDOW_NONE) {

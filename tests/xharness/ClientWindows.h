@@ -24,7 +24,7 @@ namespace xharness {
                                                         std::chrono::milliseconds timeout);
 
 // The root window's child that holds window: its window manager frame, or itself.
-[[nodiscard]] xcb_window_t TopLevelAncestor(Connection& connection, xcb_window_t window);
+[[nodiscard]] xcb_window_t TopLevelAncestor(const Connection& connection, xcb_window_t window);
 
 // WM_CLASS split into its instance and class names.
 struct WindowClass {

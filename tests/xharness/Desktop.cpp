@@ -34,7 +34,7 @@ Environment Desktop::ProgramEnvironment() const {
 }
 
 std::unique_ptr<Process> Desktop::Launch(const std::string& path,
-                                         const std::vector<std::string>& args) {
+                                         const std::vector<std::string>& args) const {
     ProcessSpec spec;
     spec.Path = path;
     spec.Args = args;

@@ -52,7 +52,7 @@ class Desktop {
     [[nodiscard]] Environment ProgramEnvironment() const;
     // Starts a program by path on this display.
     [[nodiscard]] std::unique_ptr<Process> Launch(const std::string& path,
-                                                  const std::vector<std::string>& args = {});
+                                                  const std::vector<std::string>& args = {}) const;
 
   private:
     std::unique_ptr<XServer> server_;

@@ -30,7 +30,8 @@ std::vector<std::string> Environment::Entries() const {
     std::vector<std::string> entries;
     entries.reserve(vars_.size());
     for (const auto& [name, value] : vars_) {
-        entries.push_back(name + "=" + value);
+        entries.push_back(name);
+        entries.back().append("=").append(value);
     }
     return entries;
 }

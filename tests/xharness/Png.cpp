@@ -16,7 +16,9 @@ void WritePng(const std::filesystem::path& path, const Image& image) {
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    // libpng reports its errors by longjmp to here.
+    if (png == nullptr || info == nullptr ||
+        setjmp(png_jmpbuf(png)) != 0) { // NOLINT(cert-err52-cpp)
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("libpng failed on " + path.string());
     }

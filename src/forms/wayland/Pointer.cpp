@@ -2,9 +2,12 @@
 
 #include "forms/wayland/PointerButtons.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace forms::wayland {
 
@@ -14,7 +17,15 @@ constexpr int DefaultCursorSize = 24;
 
 int CursorSize() {
     const char* size = std::getenv("XCURSOR_SIZE");
-    const int value = size != nullptr ? std::atoi(size) : 0;
+    int value = 0;
+    if (size != nullptr) {
+        // Not a number, or a number with more after it, is no size.
+        const std::string_view text(size);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size()) {
+            value = 0;
+        }
+    }
     return value > 0 ? value : DefaultCursorSize;
 }
 

@@ -262,7 +262,7 @@ void TWaylandWindowSystem::BoxInput(TWindow& box, const TEvent& event) {
     }
 }
 
-void TWaylandWindowSystem::Dismiss(TWindow& box) {
+void TWaylandWindowSystem::Dismiss(const TWindow& box) {
     TEvent event;
     event.Kind = TEventKind::BoxDismissed;
     event.Window = box.Handle;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "forms/WindowSystem.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/wayland/BoxFaceLoader.h"
 #include "forms/wayland/BufferPool.h"
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/InputSink.h"
 #include "forms/wayland/Registry.h"
-#include "forms/posix/SignalWatch.h"
 #include "forms/wayland/Toplevel.h"
 #include "forms/wayland/WlPtr.h"
 
@@ -67,7 +67,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     void Present(TWindow& window, TShmBuffer* drawn);
     void DrawBox(TWindow& box);
     void BoxInput(TWindow& box, const TEvent& event);
-    void Dismiss(TWindow& box);
+    void Dismiss(const TWindow& box);
     [[nodiscard]] std::optional<TEvent> Take();
     void Pump(int timeoutMs);
     void Flush();

@@ -6,7 +6,7 @@
 using namespace forms;
 using namespace patterns;
 
-TThrowingForm* ThrowingForm = nullptr;
+TThrowingForm* ThrowingForm = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 TThrowingForm::TThrowingForm(TComponent* Owner) : TForm(Owner) {}
 

@@ -21,4 +21,4 @@ class TThrowingForm : public forms::TForm {
     void RegisterHandlers(forms::THandlerTable& table) override;
 };
 
-extern TThrowingForm* ThrowingForm;
+extern TThrowingForm* ThrowingForm; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)

@@ -86,8 +86,8 @@ int Probe(int argc, char** argv) {
     }
     const std::string mode = argv[1];
     if (mode == "--pixel" && argc == 4) {
-        const int x = std::atoi(argv[2]);
-        const int y = std::atoi(argv[3]);
+        const int x = std::stoi(argv[2]);
+        const int y = std::stoi(argv[3]);
         if (x < 0 || y < 0 || x >= image.Width || y >= image.Height) {
             return 2;
         }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: screen-check PATTERN [BEFORE.ppm] < screenshot.ppm\n";
         return 2;
     }
-    const int pattern = std::atoi(argv[1]);
+    const int pattern = std::stoi(argv[1]);
     if (pattern < 0 || pattern > patterns::LastPattern) {
         std::cerr << "no such pattern: " << argv[1] << "\n";
         return 2;

@@ -44,9 +44,10 @@ class FillPixelsTest : public ::testing::Test {
   protected:
     static constexpr int Width = 5;
     static constexpr int Height = 4;
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(Width * Height, 0);
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(Width) * Height, 0);
     [[nodiscard]] std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y * Width + x)];
+        return pixels[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)];
     }
     [[nodiscard]] int Count(std::uint32_t value) const {
         return static_cast<int>(std::count(pixels.begin(), pixels.end(), value));

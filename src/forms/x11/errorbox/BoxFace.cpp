@@ -87,8 +87,10 @@ void TBoxFace::DrawButton(cairo_t* cr, bool pressed) const {
     cairo_stroke(cr);
     const TSize label = PixelSize(label_.get());
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, b.Left + (b.Width() - label.Width) / 2,
-                  b.Top + (b.Height() - label.Height) / 2);
+    // Whole pixels, so that the label's edges stay sharp.
+    const int left = b.Left + (b.Width() - label.Width) / 2;
+    const int top = b.Top + (b.Height() - label.Height) / 2;
+    cairo_move_to(cr, left, top);
     pango_cairo_update_layout(cr, label_.get());
     pango_cairo_show_layout(cr, label_.get());
 }

@@ -16,6 +16,7 @@ namespace forms::x11 {
 
 namespace {
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): a positive constant, rounded at compile time
 constexpr auto Grey = static_cast<std::uint8_t>(BoxFaceGrey * 255 + 0.5);
 
 struct TDestroyCairo {
@@ -79,7 +80,9 @@ void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
                       static_cast<std::uint16_t>(box.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
     WriteProperties(request);
+    // cairo takes the visual by a pointer to non-const, and only reads it.
     surface_.reset(cairo_xcb_surface_create(connection_, window_,
+                                            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
                                             const_cast<xcb_visualtype_t*>(request.Visual),
                                             box.Width(), box.Height()));
     xcb_map_window(connection_, window_);
