@@ -37,10 +37,10 @@ TSession::TSession(int width, int height)
 }
 
 xharness::ProcessSpec TSession::SpecOf(const TSubject& subject) const {
-    xharness::ProcessSpec spec;
-    spec.Path = subject.Path;
-    spec.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
-    return spec;
+    xharness::ProcessSpec launch;
+    launch.Path = subject.Path;
+    launch.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
+    return launch;
 }
 
 TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& process,
@@ -57,9 +57,9 @@ TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& pr
 
 double TSession::ExecToFirstFrame(const TSubject& subject) {
     // Everything the child needs is prepared before the clock starts at the fork.
-    const auto spec = SpecOf(subject);
+    const auto launch = SpecOf(subject);
     const auto start = TPixelReader::TClock::now();
-    xharness::Process process(spec);
+    xharness::Process process(launch);
     const auto shown = AwaitFirstFrame(process, subject);
     process.Stop();
     reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);

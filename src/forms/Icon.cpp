@@ -26,12 +26,12 @@ std::vector<std::string_view> QuotedStrings(std::string_view text) {
     return out;
 }
 
-std::uint32_t ParseColour(std::string_view spec) {
-    const std::size_t c = spec.find(" c ");
+std::uint32_t ParseColour(std::string_view entry) {
+    const std::size_t c = entry.find(" c ");
     if (c == std::string_view::npos) {
         throw Exception("icon: colour without a \"c\" value");
     }
-    std::string_view value = spec.substr(c + 3);
+    std::string_view value = entry.substr(c + 3);
     value = value.substr(0, value.find(' '));
     if (value == "None" || value == "none") {
         return 0;
@@ -65,13 +65,13 @@ TIcon ReadXpmIcon(std::string_view xpm) {
     palette.fill(-1);
     std::array<std::uint32_t, 256> values{};
     for (int i = 0; i < colours; ++i) {
-        const std::string_view spec = lines[1 + static_cast<std::size_t>(i)];
-        if (spec.empty()) {
+        const std::string_view entry = lines[1 + static_cast<std::size_t>(i)];
+        if (entry.empty()) {
             throw Exception("icon: empty colour line");
         }
-        const auto key = static_cast<unsigned char>(spec[0]);
+        const auto key = static_cast<unsigned char>(entry[0]);
         palette.at(key) = i;
-        values.at(key) = ParseColour(spec);
+        values.at(key) = ParseColour(entry);
     }
     TIcon icon{width, height, {}};
     icon.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -45,10 +45,10 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
 }
 
 void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
-    xharness::ProcessSpec spec;
-    spec.Path = program;
-    spec.Env = env;
-    xharness::Process process(spec);
+    xharness::ProcessSpec launch;
+    launch.Path = program;
+    launch.Env = env;
+    xharness::Process process(launch);
     const auto status = process.WaitExit(FailsWithin);
     Expect(status.has_value(), "still running after 2 s");
     const std::string error = process.StandardError();

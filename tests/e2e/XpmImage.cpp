@@ -22,12 +22,12 @@ std::vector<std::string> QuotedStrings(const std::string& text) {
     return strings;
 }
 
-std::uint32_t ColourOf(const std::string& spec) {
-    const auto at = spec.find(" c ");
+std::uint32_t ColourOf(const std::string& entry) {
+    const auto at = entry.find(" c ");
     if (at == std::string::npos) {
-        throw std::runtime_error("XPM colour without a \"c\" entry: " + spec);
+        throw std::runtime_error("XPM colour without a \"c\" entry: " + entry);
     }
-    const std::string value = spec.substr(at + 3);
+    const std::string value = entry.substr(at + 3);
     if (value == "None") {
         return 0;
     }
@@ -58,8 +58,8 @@ XpmImage ReadXpmFile(const std::string& path) {
     }
     std::map<char, std::uint32_t> palette;
     for (int i = 1; i <= colours; ++i) {
-        const auto& spec = strings[static_cast<std::size_t>(i)];
-        palette[spec.at(0)] = ColourOf(spec);
+        const auto& entry = strings[static_cast<std::size_t>(i)];
+        palette[entry.at(0)] = ColourOf(entry);
     }
     for (int y = 0; y < image.Height; ++y) {
         const auto& row =

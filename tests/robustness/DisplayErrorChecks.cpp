@@ -16,11 +16,11 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
                                                             "/no/such/socket:0"};
     for (const char* display : displays) {
         table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line, within 2 s", [&] {
-            xharness::ProcessSpec spec;
-            spec.Path = context.Program;
-            spec.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
-            spec.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
-            xharness::Process process(spec);
+            xharness::ProcessSpec launch;
+            launch.Path = context.Program;
+            launch.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
+            launch.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
+            xharness::Process process(launch);
             const std::string line =
                 ExpectFailureLine(process, "", std::chrono::milliseconds(2000));
             std::cout << "    standard error: " << line;

@@ -35,11 +35,11 @@ Environment Desktop::ProgramEnvironment() const {
 
 std::unique_ptr<Process> Desktop::Launch(const std::string& path,
                                          const std::vector<std::string>& args) const {
-    ProcessSpec spec;
-    spec.Path = path;
-    spec.Args = args;
-    spec.Env = ProgramEnvironment();
-    return std::make_unique<Process>(spec);
+    ProcessSpec launch;
+    launch.Path = path;
+    launch.Args = args;
+    launch.Env = ProgramEnvironment();
+    return std::make_unique<Process>(launch);
 }
 
 } // namespace xharness

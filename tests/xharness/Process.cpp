@@ -63,25 +63,25 @@ std::string ExitStatus::Describe() const {
     return std::string("signal ") + strsignal(Signal);
 }
 
-Process::Process(const ProcessSpec& spec) : path_(spec.Path) {
-    std::vector<std::string> args{spec.Path};
-    args.insert(args.end(), spec.Args.begin(), spec.Args.end());
-    std::vector<std::string> env = spec.Env.Entries();
+Process::Process(const ProcessSpec& launch) : path_(launch.Path) {
+    std::vector<std::string> args{launch.Path};
+    args.insert(args.end(), launch.Args.begin(), launch.Args.end());
+    std::vector<std::string> env = launch.Env.Entries();
     auto argv = Pointers(args);
     auto envp = Pointers(env);
     const int outFd = open((output_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = open((output_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (outFd < 0 || errFd < 0) {
-        throw std::runtime_error("cannot create output files for " + spec.Path);
+        throw std::runtime_error("cannot create output files for " + launch.Path);
     }
     pid_ = fork();
     if (pid_ == 0) {
-        ExecChild(spec.Path.c_str(), argv.data(), envp.data(), spec.InheritFd, outFd, errFd);
+        ExecChild(launch.Path.c_str(), argv.data(), envp.data(), launch.InheritFd, outFd, errFd);
     }
     close(outFd);
     close(errFd);
     if (pid_ < 0) {
-        throw std::runtime_error("fork failed for " + spec.Path);
+        throw std::runtime_error("fork failed for " + launch.Path);
     }
 }
 

@@ -33,7 +33,7 @@ struct ProcessSpec {
 // destructor ends it by pid (SIGTERM, then SIGKILL) if it still runs.
 class Process {
   public:
-    explicit Process(const ProcessSpec& spec);
+    explicit Process(const ProcessSpec& launch);
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     ~Process();

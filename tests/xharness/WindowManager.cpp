@@ -55,15 +55,15 @@ void WaitUntilManaging(Connection& connection) {
 
 WindowManager::WindowManager(Connection& connection, const std::string& display)
     : connection_(connection) {
-    ProcessSpec spec;
-    spec.Path = FindExecutable("openbox");
-    spec.Args = {"--sm-disable"};
-    spec.Env.Set("DISPLAY", display)
+    ProcessSpec launch;
+    launch.Path = FindExecutable("openbox");
+    launch.Args = {"--sm-disable"};
+    launch.Env.Set("DISPLAY", display)
         .Set("HOME", home_.Path().string())
         .Set("XDG_CONFIG_HOME", (home_ / "config").string())
         .Set("XDG_CACHE_HOME", (home_ / "cache").string())
         .Set("XDG_DATA_HOME", (home_ / "data").string());
-    process_ = std::make_unique<Process>(spec);
+    process_ = std::make_unique<Process>(launch);
     if (!WaitUntil([&] { return Announced(connection) || !process_->Running(); },
                    std::chrono::milliseconds(10000), std::chrono::milliseconds(10)) ||
         !process_->Running()) {

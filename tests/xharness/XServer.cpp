@@ -58,9 +58,9 @@ XServer::XServer(const ServerOptions& options) : options_(options) {
     if (pipe(fds.data()) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    ProcessSpec spec = options.Kind == ServerOptions::TKind::Xvfb ? XvfbSpec() : XorgSpec();
-    spec.InheritFd = fds[1];
-    process_ = std::make_unique<Process>(spec);
+    ProcessSpec launch = options.Kind == ServerOptions::TKind::Xvfb ? XvfbSpec() : XorgSpec();
+    launch.InheritFd = fds[1];
+    process_ = std::make_unique<Process>(launch);
     close(fds[1]);
     try {
         WaitForDisplayNumber(fds[0]);
@@ -76,16 +76,16 @@ XServer::~XServer() {
 }
 
 ProcessSpec XServer::XvfbSpec() const {
-    ProcessSpec spec;
-    spec.Path = FindExecutable("Xvfb");
+    ProcessSpec launch;
+    launch.Path = FindExecutable("Xvfb");
     const std::string screen = std::to_string(options_.Width) + "x" +
                                std::to_string(options_.Height) + "x" +
                                std::to_string(options_.Depth);
-    spec.Args = {"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    launch.Args = {"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     if (!options_.AuthFile.empty()) {
-        spec.Args.insert(spec.Args.end(), {"-auth", options_.AuthFile});
+        launch.Args.insert(launch.Args.end(), {"-auth", options_.AuthFile});
     }
-    return spec;
+    return launch;
 }
 
 ProcessSpec XServer::XorgSpec() const {
@@ -94,17 +94,17 @@ ProcessSpec XServer::XorgSpec() const {
     }
     const auto conf = dir_ / "xorg.conf";
     std::ofstream(conf) << XorgConfig(options_);
-    ProcessSpec spec;
+    ProcessSpec launch;
     // The server itself rather than the wrapper script, so that the pid we hold is the server's.
-    spec.Path = std::filesystem::exists("/usr/lib/xorg/Xorg") ? "/usr/lib/xorg/Xorg"
+    launch.Path = std::filesystem::exists("/usr/lib/xorg/Xorg") ? "/usr/lib/xorg/Xorg"
                                                               : FindExecutable("Xorg");
-    spec.Args = {"-displayfd", "3", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"};
-    spec.Args.insert(spec.Args.end(), {"-config", conf.string()});
-    spec.Args.insert(spec.Args.end(), {"-logfile", (dir_ / "Xorg.log").string()});
+    launch.Args = {"-displayfd", "3", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"};
+    launch.Args.insert(launch.Args.end(), {"-config", conf.string()});
+    launch.Args.insert(launch.Args.end(), {"-logfile", (dir_ / "Xorg.log").string()});
     if (!options_.AuthFile.empty()) {
-        spec.Args.insert(spec.Args.end(), {"-auth", options_.AuthFile});
+        launch.Args.insert(launch.Args.end(), {"-auth", options_.AuthFile});
     }
-    return spec;
+    return launch;
 }
 
 void XServer::WaitForDisplayNumber(int readFd) {

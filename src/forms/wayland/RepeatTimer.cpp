@@ -27,8 +27,8 @@ TRepeatTimer::TRepeatTimer() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK 
 }
 
 void TRepeatTimer::Arm(const TRepeatTiming& timing) {
-    const itimerspec spec{ToTimespec(timing.Interval), ToTimespec(timing.Delay)};
-    timerfd_settime(fd_.Get(), 0, &spec, nullptr);
+    const itimerspec when{ToTimespec(timing.Interval), ToTimespec(timing.Delay)};
+    timerfd_settime(fd_.Get(), 0, &when, nullptr);
 }
 
 void TRepeatTimer::Disarm() {
