@@ -151,25 +151,25 @@ void TApplication::DispatchGuarded(const std::function<void()>& work) {
         work();
     } catch (const EWindowSystemError&) {
         throw; // nothing can be shown any more: the loop ends
-    } catch (const EAbort&) {
-        if (system_) {
-            system_->ReleaseCapture();
-        }
-    } catch (const Exception& e) {
-        if (system_) {
-            system_->ReleaseCapture();
-        }
-        ShowException(&e);
-    } catch (const std::exception& e) {
-        if (system_) {
-            system_->ReleaseCapture();
-        }
-        const Exception generic(std::string("Unexpected error: ") + e.what());
-        ShowException(&generic);
     } catch (...) {
         if (system_) {
             system_->ReleaseCapture();
         }
+        ReportException(std::current_exception());
+    }
+}
+
+void TApplication::ReportException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        // silent by design
+    } catch (const Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        const Exception generic(std::string("Unexpected error: ") + e.what());
+        ShowException(&generic);
+    } catch (...) {
         const Exception generic("Unexpected error");
         ShowException(&generic);
     }

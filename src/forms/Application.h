@@ -8,6 +8,7 @@
 #include "forms/WindowSystem.h"
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -57,12 +58,12 @@ class TApplication : public TComponent {
 
     [[nodiscard]] TWindowSystem& WindowSystem();
     [[nodiscard]] const TIcon& Icon();
-    [[nodiscard]] bool ErrorBoxShowing() const { return box_ != NoHandle; }
 
   private:
     void AdoptForm(TForm* form);
     void Dispatch(const TEvent& event);
     void DispatchGuarded(const std::function<void()>& work);
+    void ReportException(const std::exception_ptr& error);
     void RunErrorBox(const std::string& text);
     [[nodiscard]] TForm* FormOf(THandle window) const;
     [[nodiscard]] TForm* InvalidForm() const;
