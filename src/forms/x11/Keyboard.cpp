@@ -3,6 +3,7 @@
 #include "forms/Exception.h"
 #include "forms/x11/XcbXkb.h"
 
+#include <cstdarg>
 #include <xkbcommon/xkbcommon-x11.h>
 
 namespace forms::x11 {
@@ -18,6 +19,11 @@ struct TXkbEventHead {
     std::uint8_t deviceID;
 };
 
+// xkbcommon would print its own lines on standard error; the failure reaches the user once,
+// as the program's one line.
+void Silent(xkb_context* /*context*/, xkb_log_level /*level*/, const char* /*format*/,
+            va_list /*args*/) {}
+
 } // namespace
 
 TKeyboard::TKeyboard(xcb_connection_t* connection) : connection_(connection) {}
@@ -27,20 +33,31 @@ void TKeyboard::Start() {
         return;
     }
     context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (context_) {
+        xkb_context_set_log_fn(context_.get(), Silent);
+    }
     if (!context_ || xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION,
                                                  XKB_X11_MIN_MINOR_XKB_VERSION,
                                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
                                                  nullptr, &eventBase_, nullptr) == 0) {
-        throw EWindowSystemError("the X server has no usable keyboard extension (XKB)");
+        Fail("the X server has no usable keyboard extension (XKB)");
     }
     device_ = xkb_x11_get_core_keyboard_device_id(connection_);
     if (device_ < 0) {
-        throw EWindowSystemError("the X server reports no core keyboard");
+        Fail("the X server reports no core keyboard");
     }
     if (!LoadKeymap()) {
-        throw EWindowSystemError("cannot read the keyboard map from the X server");
+        Fail("cannot read the keyboard map from the X server");
     }
     SelectEvents();
+}
+
+void TKeyboard::Fail(const char* what) const {
+    // A server that went away while we asked is a lost connection, whatever failed first.
+    if (xcb_connection_has_error(connection_) != 0) {
+        throw EWindowSystemError("lost the connection to the X server");
+    }
+    throw EWindowSystemError(what);
 }
 
 bool TKeyboard::LoadKeymap() {

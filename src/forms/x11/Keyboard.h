@@ -36,6 +36,7 @@ class TKeyboard {
     };
 
     [[nodiscard]] bool LoadKeymap();
+    [[noreturn]] void Fail(const char* what) const;
     void SelectEvents() const;
 
     xcb_connection_t* connection_;
