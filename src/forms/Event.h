@@ -16,6 +16,8 @@ enum class TEventKind {
     EndSession,   // the session ends: the application terminates
 };
 
+// Built only through the named constructors below, so that every window system fills the
+// same fields for the same kind.
 struct TEvent {
     TEventKind Kind = TEventKind::Paint;
     THandle Window = NoHandle;
@@ -25,6 +27,43 @@ struct TEvent {
     Word Key = 0;
     TRect Area;
     TSize Size;
+
+    [[nodiscard]] static TEvent MouseDown(THandle window, TMouseButton button, TShiftState shift,
+                                          TPoint pos) {
+        TEvent e(TEventKind::MouseDown, window);
+        e.Button = button;
+        e.Shift = shift;
+        e.Pos = pos;
+        return e;
+    }
+    [[nodiscard]] static TEvent KeyDown(THandle window, Word key, TShiftState shift) {
+        TEvent e(TEventKind::KeyDown, window);
+        e.Key = key;
+        e.Shift = shift;
+        return e;
+    }
+    [[nodiscard]] static TEvent Paint(THandle window, const TRect& area) {
+        TEvent e(TEventKind::Paint, window);
+        e.Area = area;
+        return e;
+    }
+    [[nodiscard]] static TEvent Resize(THandle window, TSize size) {
+        TEvent e(TEventKind::Resize, window);
+        e.Size = size;
+        return e;
+    }
+    [[nodiscard]] static TEvent Close(THandle window) {
+        return {TEventKind::CloseRequest, window};
+    }
+    [[nodiscard]] static TEvent BoxDismissed(THandle box) {
+        return {TEventKind::BoxDismissed, box};
+    }
+    [[nodiscard]] static TEvent EndSession() { return {TEventKind::EndSession, NoHandle}; }
+
+    TEvent() = default;
+
+  private:
+    TEvent(TEventKind kind, THandle window) : Kind(kind), Window(window) {}
 };
 
 } // namespace forms
