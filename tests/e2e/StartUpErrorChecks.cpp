@@ -45,7 +45,7 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
 }
 
 void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
-    xharness::ProcessSpec launch;
+    xharness::ProcessLaunch launch;
     launch.Path = program;
     launch.Env = env;
     xharness::Process process(launch);

@@ -16,7 +16,7 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
                                                             "/no/such/socket:0"};
     for (const char* display : displays) {
         table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line, within 2 s", [&] {
-            xharness::ProcessSpec launch;
+            xharness::ProcessLaunch launch;
             launch.Path = context.Program;
             launch.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
             launch.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());

@@ -55,7 +55,7 @@ void WaitUntilManaging(Connection& connection) {
 
 WindowManager::WindowManager(Connection& connection, const std::string& display)
     : connection_(connection) {
-    ProcessSpec launch;
+    ProcessLaunch launch;
     launch.Path = FindExecutable("openbox");
     launch.Args = {"--sm-disable"};
     launch.Env.Set("DISPLAY", display)
