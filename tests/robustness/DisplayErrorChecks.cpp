@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "FailureExit.h"
 #include "RobustnessChecks.h"
 #include "xharness/Process.h"
@@ -15,14 +16,13 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
     static constexpr std::array<const char*, 4> displays = {"", "not a display", ":x",
                                                             "/no/such/socket:0"};
     for (const char* display : displays) {
-        table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line, within 2 s", [&] {
+        table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line", [&] {
             xharness::ProcessLaunch launch;
             launch.Path = context.Program;
             launch.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
             launch.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
             xharness::Process process(launch);
-            const std::string line =
-                ExpectFailureLine(process, "", std::chrono::milliseconds(2000));
+            const std::string line = ExpectFailureLine(process, "", e2e::ExitBound);
             std::cout << "    standard error: " << line;
         });
     }

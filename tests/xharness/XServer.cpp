@@ -15,7 +15,7 @@ namespace xharness {
 
 namespace {
 
-constexpr int StartTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 30000;
 
 // Two dummy heads need room for both monitors side by side; 256 MB of video memory
 // covers 3840 x 2160 and more.
@@ -97,7 +97,7 @@ ProcessLaunch XServer::XorgLaunch() const {
     ProcessLaunch launch;
     // The server itself rather than the wrapper script, so that the pid we hold is the server's.
     launch.Path = std::filesystem::exists("/usr/lib/xorg/Xorg") ? "/usr/lib/xorg/Xorg"
-                                                              : FindExecutable("Xorg");
+                                                                : FindExecutable("Xorg");
     launch.Args = {"-displayfd", "3", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"};
     launch.Args.insert(launch.Args.end(), {"-config", conf.string()});
     launch.Args.insert(launch.Args.end(), {"-logfile", (dir_ / "Xorg.log").string()});
