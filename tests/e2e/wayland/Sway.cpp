@@ -4,6 +4,7 @@
 #include "CheckFailure.h"
 #include "xharness/FindExecutable.h"
 #include "xharness/Process.h"
+#include "xharness/Wait.h"
 
 #include <csignal>
 #include <cstdio>
@@ -107,6 +108,25 @@ xharness::Image Sway::GrabArea(int x, int y, int width, int height) const {
 
 std::string Sway::Message(const std::vector<std::string>& args) const {
     return Run("swaymsg", args);
+}
+
+void Sway::HoldKeyboard() {
+    if (keyboard_) {
+        return;
+    }
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("wtype");
+    launch.Args = {"-s", "86400000", "-k", "Tab"}; // ended long before the key
+    keyboard_ = std::make_unique<xharness::Process>(launch);
+    e2e::Expect(xharness::WaitUntil(
+                    [&] {
+                        return !keyboard_->Running() ||
+                               Message({"-t", "get_inputs"}).find("\"keyboard\"") !=
+                                   std::string::npos;
+                    },
+                    e2e::StateBound, std::chrono::milliseconds(20)) &&
+                    keyboard_->Running(),
+                "the seat got no keyboard from wtype: " + keyboard_->StandardError());
 }
 
 void Sway::Type(const std::vector<std::string>& args) const {

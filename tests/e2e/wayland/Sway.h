@@ -1,7 +1,9 @@
 #pragma once
 
 #include "xharness/Image.h"
+#include "xharness/Process.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -31,12 +33,17 @@ class Sway {
     std::string Message(const std::vector<std::string>& args) const;
     // wtype with these arguments (a new keyboard each time).
     void Type(const std::vector<std::string>& args) const;
+    // Gives the seat a keyboard for as long as this object lives, so that a program started
+    // after it binds its keyboard at once: each Type then switches keymaps on a keyboard the
+    // program already has, and no key is lost to a keyboard still on its way.
+    void HoldKeyboard();
 
   private:
     std::string Run(const std::string& tool, const std::vector<std::string>& args) const;
 
     pid_t pid_ = -1;
     std::string output_;
+    std::unique_ptr<xharness::Process> keyboard_;
 };
 
 // The RGB format of grim's PPM screenshots.

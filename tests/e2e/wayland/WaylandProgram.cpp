@@ -39,6 +39,9 @@ xharness::Image EmptyDesktop(const Sway& sway) {
 WaylandProgram::WaylandProgram(Sway& sway, VirtualPointer* pointer, const std::string& path,
                                bool protocolLog)
     : sway_(sway), pointer_(pointer), before_(EmptyDesktop(sway)) {
+    if (pointer != nullptr) {
+        sway.HoldKeyboard(); // a seat with devices has both, as on a desk
+    }
     xharness::ProcessLaunch launch;
     launch.Path = path;
     if (protocolLog) {
