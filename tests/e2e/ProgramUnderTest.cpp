@@ -2,6 +2,7 @@
 
 #include "CheckFailure.h"
 #include "ExpectedScreen.h"
+#include "ProgramLaunch.h"
 #include "TestPatterns.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Monitors.h"
@@ -28,7 +29,8 @@ std::string ShownPatterns(std::uint32_t pixel, const xharness::PixelFormat& form
 
 ProgramUnderTest::ProgramUnderTest(xharness::Desktop& desktop, const std::string& path)
     : desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
-      process_(desktop.Launch(path)) {}
+      process_(
+          std::make_unique<xharness::Process>(ProgramLaunch(path, desktop.ProgramEnvironment()))) {}
 
 ProgramUnderTest::~ProgramUnderTest() {
     process_->Stop();

@@ -1,6 +1,7 @@
 #include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
+#include "ProgramLaunch.h"
 #include "xharness/Connection.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
@@ -44,10 +45,7 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
 }
 
 void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
-    xharness::ProcessLaunch launch;
-    launch.Path = program;
-    launch.Env = env;
-    xharness::Process process(launch);
+    xharness::Process process(ProgramLaunch(program, env));
     const auto status = process.WaitExit(ExitBound);
     Expect(status.has_value(),
            "still running after " + std::to_string(ExitBound.count() / 1000) + " s");

@@ -1,5 +1,6 @@
 #include "Bounds.h"
 #include "FailureExit.h"
+#include "ProgramLaunch.h"
 #include "RobustnessChecks.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
@@ -17,11 +18,10 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
                                                             "/no/such/socket:0"};
     for (const char* display : displays) {
         table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line", [&] {
-            xharness::ProcessLaunch launch;
-            launch.Path = context.Program;
-            launch.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
-            launch.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
-            xharness::Process process(launch);
+            auto env = xharness::Environment::Inherited();
+            env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
+            env.Set("XDG_RUNTIME_DIR", dir.Path().string());
+            xharness::Process process(e2e::ProgramLaunch(context.Program, env));
             const std::string line = ExpectFailureLine(process, "", e2e::ExitBound);
             std::cout << "    standard error: " << line;
         });
