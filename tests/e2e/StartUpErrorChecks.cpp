@@ -53,7 +53,7 @@ void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environ
     Expect(status->Exited && status->Code == 1,
            "ended with " + status->Describe() + ", standard error: " + error);
     Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
-           "standard error is not one line starting \"Veskora: \": \"" + error + "\"");
+           R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
     std::printf("    standard error: %s", error.c_str());
 }
 

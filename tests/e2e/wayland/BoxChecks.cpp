@@ -55,7 +55,7 @@ void AddBoxChecks(e2e::CheckTable& table, const WaylandContext& context) {
         ThrowAtCentre(run, context);
         // Marking succeeds only when a window matches all the criteria.
         (void)sway.Message(
-            {"--", "[app_id=\"^veskora$\" title=\"^Veskora$\" floating] mark --add box"});
+            {"--", R"([app_id="^veskora$" title="^Veskora$" floating] mark --add box)"});
     });
     table.Run("a press on the window while the box is up does not step; Enter dismisses", [&] {
         run.MoveTo(4, 4, context.Width, context.Height);

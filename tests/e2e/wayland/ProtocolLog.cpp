@@ -83,7 +83,7 @@ std::string FirstBufferSteps(const std::string& log) {
     for (auto it = std::sregex_iterator(log.begin(), log.end(), step);
          it != std::sregex_iterator() && found < 3; ++it, ++found) {
         std::string name = (*it)[2].str();
-        name = name.substr(0, name.find('('));
+        name.resize(std::min(name.size(), name.find('(')));
         steps += (steps.empty() ? "" : " ") + (*it)[1].str() + "." + name;
     }
     return steps;

@@ -66,10 +66,10 @@ void AddScreensChecks(e2e::CheckTable& table, const WaylandContext& context) {
     });
     table.Run("one fullscreen toplevel: title Veskora, app id veskora", [&] {
         const std::string tree = WithoutSpace(sway.Message({"-t", "get_tree"}));
-        const auto at = tree.find("\"name\":\"Veskora\"");
+        const auto at = tree.find(R"("name":"Veskora")");
         e2e::Expect(at != std::string::npos, "no window named Veskora in sway's tree");
         const std::string window = tree.substr(at, tree.find('{', at) - at);
-        for (const char* property : {"\"app_id\":\"veskora\"", "\"fullscreen_mode\":1"}) {
+        for (const char* property : {R"("app_id":"veskora")", R"("fullscreen_mode":1)"}) {
             e2e::Expect(window.find(property) != std::string::npos,
                         std::string("the window lacks ") + property + ": " + window);
         }

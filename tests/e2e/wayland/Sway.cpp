@@ -121,7 +121,7 @@ void Sway::HoldKeyboard() {
     e2e::Expect(xharness::WaitUntil(
                     [&] {
                         return !keyboard_->Running() ||
-                               Message({"-t", "get_inputs"}).find("\"keyboard\"") !=
+                               Message({"-t", "get_inputs"}).find(R"("keyboard")") !=
                                    std::string::npos;
                     },
                     e2e::StateBound, std::chrono::milliseconds(20)) &&

@@ -30,7 +30,7 @@ class Sway {
     [[nodiscard]] xharness::Image GrabArea(int x, int y, int width, int height) const;
 
     // swaymsg with these arguments; its standard output. Throws when it fails.
-    std::string Message(const std::vector<std::string>& args) const;
+    [[nodiscard]] std::string Message(const std::vector<std::string>& args) const;
     // wtype with these arguments (a new keyboard each time).
     void Type(const std::vector<std::string>& args) const;
     // Gives the seat a keyboard for as long as this object lives, so that a program started
@@ -39,7 +39,8 @@ class Sway {
     void HoldKeyboard();
 
   private:
-    std::string Run(const std::string& tool, const std::vector<std::string>& args) const;
+    [[nodiscard]] std::string Run(const std::string& tool,
+                                  const std::vector<std::string>& args) const;
 
     pid_t pid_ = -1;
     std::string output_;
