@@ -51,7 +51,6 @@ void TimedPress(WaylandProgram& run, std::uint32_t corner, const std::string& wh
 void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
     Sway sway;
     VirtualPointer pointer;
-    const auto execWallClock = std::chrono::system_clock::now();
     WaylandProgram run(sway, &pointer, context.Program, true);
     const pid_t pid = run.Process().Pid();
     table.Run("start-up, press and memory figures", [&] {
@@ -76,7 +75,8 @@ void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
                     StatusField(pid, "VmRSS"));
     });
     table.Run("figures from the program's own protocol log", [&] {
-        const auto figures = ReadProtocolFigures(run.Process().StandardError(), execWallClock);
+        const auto figures =
+            ReadProtocolFigures(run.Process().StandardError(), run.StartedWallClock());
         e2e::Expect(figures.ExecToFirstCommitMs.has_value(), "no commit in the protocol log");
         std::printf("    figure: exec to first frame committed: %.1f ms\n",
                     *figures.ExecToFirstCommitMs);

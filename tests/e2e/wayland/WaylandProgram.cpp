@@ -48,6 +48,7 @@ WaylandProgram::WaylandProgram(Sway& sway, VirtualPointer* pointer, const std::s
         launch.Env.Set("WAYLAND_DEBUG", "client");
     }
     started_ = std::chrono::steady_clock::now();
+    startedWallClock_ = std::chrono::system_clock::now();
     process_ = std::make_unique<xharness::Process>(launch);
 }
 

@@ -23,6 +23,10 @@ class WaylandProgram {
     [[nodiscard]] xharness::Process& Process() { return *process_; }
     [[nodiscard]] int Pattern() const { return pattern_; }
     [[nodiscard]] std::chrono::steady_clock::time_point Started() const { return started_; }
+    // The same moment by the system clock, as the protocol log stamps its lines.
+    [[nodiscard]] std::chrono::system_clock::time_point StartedWallClock() const {
+        return startedWallClock_;
+    }
 
     // Until pattern 0 fills the screen, every screenshot shows only pattern 0 or what was
     // there before the program started. Returns the number of screenshots looked at.
@@ -57,6 +61,7 @@ class WaylandProgram {
     xharness::Image before_;
     std::unique_ptr<xharness::Process> process_;
     std::chrono::steady_clock::time_point started_;
+    std::chrono::system_clock::time_point startedWallClock_;
     int pattern_ = 0;
 };
 
