@@ -13,7 +13,10 @@ user=${1:?usage: wayland-user.sh USER}
 
 whole() { id -u "$user" >/dev/null 2>&1 && getent group "$(id -g "$user")" >/dev/null; }
 
-exec 9>/run/lock/veskora-wayland-user.lock
+# Root's own lock directory; a bare container may have only /run.
+lockdir=/run/lock
+[ -d "$lockdir" ] || lockdir=/run
+exec 9>"$lockdir/veskora-wayland-user.lock"
 flock -w 60 9 || { echo "FAIL: another run held the lock for 60 s" >&2; exit 1; }
 for _ in $(seq 1 300); do
   if whole; then
