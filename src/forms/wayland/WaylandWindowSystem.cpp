@@ -294,7 +294,7 @@ double TWaylandWindowSystem::ScaleOf(THandle window) const {
     return w != nullptr ? w->Toplevel.PixelScale() : 1;
 }
 
-void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
+void TWaylandWindowSystem::FrameWanted(THandle window, bool /*resized*/) {
     TWindow* w = Find(window);
     if (w == nullptr) {
         return;
@@ -302,13 +302,6 @@ void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
     if (w->Box) {
         DrawBox(*w);
         return;
-    }
-    if (resized) {
-        TEvent event;
-        event.Kind = TEventKind::Resize;
-        event.Window = window;
-        event.Size = w->Toplevel.DeviceSize();
-        queue_.push_back(event);
     }
     QueuePaint(*w);
 }
