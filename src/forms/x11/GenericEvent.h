@@ -16,7 +16,7 @@ inline constexpr std::uint8_t SentEventFlagMask = 0x7F;
 
 // The event as the type its response type names; the caller has checked that type.
 template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
-    return reinterpret_cast<const T&>(event); // NOLINT(*-reinterpret-cast): XCB's own layout
+    return reinterpret_cast<const T&>(event);
 }
 
 // The window a core event is about; XCB_NONE for events that name none.

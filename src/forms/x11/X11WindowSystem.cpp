@@ -34,7 +34,7 @@ TX11WindowSystem::TX11WindowSystem()
 
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {
-        boxLoader_.Api()->Close(box);
+        boxLoader_.Api()->CloseWindow(box);
     }
     for (const auto& [window, state] : windows_) {
         xcb_free_gc(connection_.Get(), state.Gc);
@@ -228,11 +228,13 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
 
 void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& event) {
     const std::uint8_t type = ResponseTypeOf(event);
-    const std::uint32_t keysym =
-        type == XCB_KEY_PRESS ? keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail) : 0;
+    const Word key = type == XCB_KEY_PRESS
+                         ? VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
+                         : Word{0};
     const bool closed =
         type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event));
-    if (closed || boxLoader_.Api()->Handle(box, &event, keysym) == TErrorBoxAnswer::Dismiss) {
+    if (closed ||
+        boxLoader_.Api()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
         pending_.Push(TEvent::BoxDismissed(EventWindow(event)));
     }
 }
@@ -307,13 +309,13 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
         return NoHandle;
     }
     const TRect monitor = state != nullptr ? state->Monitor : Monitor();
-    const TErrorBoxRequest request{
+    const errorbox::TErrorBoxRequest request{
         connection_.Get(),     &connection_.Screen(),
         &connection_.Visual(), state != nullptr ? owner : xcb_window_t{XCB_NONE},
         monitor.Left,          monitor.Top,
         monitor.Width(),       monitor.Height(),
         caption.c_str(),       text.c_str()};
-    void* box = api->Open(&request);
+    void* box = api->OpenWindow(&request);
     if (box == nullptr) {
         return NoHandle;
     }
@@ -334,7 +336,7 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     if (it == boxes_.end()) {
         return;
     }
-    boxLoader_.Api()->Close(it->second);
+    boxLoader_.Api()->CloseWindow(it->second);
     boxes_.erase(it);
     connection_.FlushQuietly();
 }

@@ -2,10 +2,10 @@
 
 #include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
+#include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
-#include "forms/x11/ErrorBoxLoader.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
 #include "forms/x11/X11RasterTarget.h"
@@ -68,7 +68,7 @@ class TX11WindowSystem : public TWindowSystem {
     TPixelFormat format_;
     TKeyboard keyboard_;
     TX11RasterTarget target_;
-    TErrorBoxLoader boxLoader_;
+    errorbox::TErrorBoxLoader boxLoader_;
     std::optional<TRect> monitor_;
     std::map<xcb_window_t, TWindow> windows_;
     std::map<xcb_window_t, void*> boxes_;
