@@ -13,10 +13,11 @@ THandle TMemoryWindowSystem::CreateWindow(const TWindowParams& params) {
 }
 
 TMemoryWindowSystem::TWindow& TMemoryWindowSystem::Window(THandle window) {
-    if (TWindow* w = Find(window)) {
-        return *w;
+    auto it = windows_.find(window);
+    if (it == windows_.end()) {
+        throw Exception("no such window");
     }
-    throw Exception("no such window");
+    return it->second;
 }
 
 TMemoryWindowSystem::TWindow* TMemoryWindowSystem::Find(THandle window) {

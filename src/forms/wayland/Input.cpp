@@ -94,7 +94,7 @@ void TInput::Act(THandle box, errorbox::TBoxAction action) {
     }
 }
 
-THandle TInput::WindowOf(wl_surface* surface) const {
+THandle TInput::WindowOf(const wl_surface* surface) const {
     for (const auto& [handle, window] : windows_) {
         if (window.Toplevel->Surface() == surface) {
             return handle;

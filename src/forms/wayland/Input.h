@@ -60,7 +60,7 @@ class TInput {
         double Y = 0;
     };
 
-    [[nodiscard]] THandle WindowOf(wl_surface* surface) const;
+    [[nodiscard]] THandle WindowOf(const wl_surface* surface) const;
     [[nodiscard]] const TWindow* Find(THandle window) const;
     [[nodiscard]] THandle OpenBox() const;
     void Act(THandle box, errorbox::TBoxAction action);
