@@ -61,6 +61,8 @@ std::map<std::string, Suite> Suites() {
             // Nothing between XTest and the program here: presses arrive at full speed.
             AddPressChecks(t, d, c);
             AddOneKeyCheck(t, d, c);
+            AddFocusChecks(t, d, c);
+            AddCursorChecks(t, d, c);
         });
     suites["keys"] = OnDesktop(Xvfb(640, 480, 24, true), AddKeyChecks);
     suites["start-up-errors"] = [](CheckTable& t, const SuiteContext& c) {

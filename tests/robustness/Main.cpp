@@ -20,7 +20,8 @@ std::map<std::string, Suite> Suites() {
             {"throw-storm", robustness::AddThrowStormChecks},
             {"press-storm", robustness::AddPressStormChecks},
             {"display-errors", robustness::AddDisplayErrorChecks},
-            {"walk", robustness::AddWalkChecks}};
+            {"walk", robustness::AddWalkChecks},
+            {"window-destroyed", robustness::AddWindowDestroyedChecks}};
 }
 
 } // namespace
