@@ -1,6 +1,7 @@
 #include "forms/x11/X11WindowSystem.h"
 
 #include "forms/Exception.h"
+#include "forms/x11/ArrowCursor.h"
 #include "forms/x11/EventWindow.h"
 #include "forms/x11/InputMapping.h"
 #include "forms/x11/RandrOutputs.h"
@@ -15,8 +16,10 @@ namespace forms::x11 {
 
 namespace {
 
+// Focus changes and property changes (for their times) serve the keyboard focus.
 constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
-                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                     XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
 [[nodiscard]] TRect Offset(const TRect& r, const TRect& by) {
     return {r.Left + by.Left, r.Top + by.Top, r.Right + by.Left, r.Bottom + by.Top};
@@ -39,7 +42,8 @@ TX11WindowSystem::TX11WindowSystem()
     : atoms_(TAtoms::Intern(connection_.Get())),
       format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
               connection_.Visual().blue_mask),
-      keyboard_(connection_.Get()), target_(connection_.Get(), format_) {}
+      keyboard_(connection_.Get()), focus_(connection_.Get(), connection_.Screen().root),
+      target_(connection_.Get(), format_) {}
 
 // Sends what is buffered. A broken connection is not reported here but by the next wait, so
 // that the calls made while the program winds down never throw.
@@ -108,9 +112,14 @@ void TX11WindowSystem::DestroyWindow(THandle window) {
 
 void TX11WindowSystem::ShowWindow(THandle window) {
     xcb_map_window(connection_.Get(), window);
+    focus_.Mapping();
     Send();
-    // Behind the map in the server's queue, so the first frame does not wait for it.
+    // Behind the map in the server's queue, so the first frame does not wait for them.
     keyboard_.Start();
+    if (auto* state = Find(window); state != nullptr && !state->HasArrow) {
+        SetArrowCursor(connection_.Get(), connection_.Screen(), window);
+        state->HasArrow = true;
+    }
 }
 
 void TX11WindowSystem::HideWindow(THandle window) {
@@ -219,6 +228,7 @@ void TX11WindowSystem::Pump() {
 }
 
 void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
+    focus_.Note(event);
     if (keyboard_.Handle(event)) {
         return;
     }
@@ -241,6 +251,12 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
         break;
     case XCB_CLIENT_MESSAGE:
         OnClientMessage(As<xcb_client_message_event_t>(event));
+        break;
+    case XCB_MAP_NOTIFY:
+        OnMapped(As<xcb_map_notify_event_t>(event));
+        break;
+    case XCB_DESTROY_NOTIFY:
+        OnDestroyed(As<xcb_destroy_notify_event_t>(event));
         break;
     default:
         break; // errors of requests made in passing, and notices nobody above needs
@@ -282,6 +298,9 @@ void TX11WindowSystem::OnButtonPress(const xcb_button_press_event_t& event) {
     const auto button = MouseButtonOf(event.detail);
     if (!button || Find(event.event) == nullptr) {
         return;
+    }
+    if (boxes_.empty()) {
+        focus_.Pressed(event.event, event.time);
     }
     TEvent press;
     press.Kind = TEventKind::MouseDown;
@@ -340,6 +359,24 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
     }
 }
 
+void TX11WindowSystem::OnMapped(const xcb_map_notify_event_t& event) {
+    if (Find(event.window) != nullptr) {
+        focus_.Mapped(event.window, boxes_.empty());
+    }
+}
+
+// Only another client destroys a window still listed here: ours leave the list first. Nothing
+// can be shown any more, so the program ends as when the server goes.
+void TX11WindowSystem::OnDestroyed(const xcb_destroy_notify_event_t& event) {
+    const auto* state = Find(event.window);
+    if (state == nullptr) {
+        return;
+    }
+    xcb_free_gc(connection_.Get(), state->Gc);
+    windows_.erase(event.window);
+    throw EWindowSystemError("the window was destroyed by another program");
+}
+
 bool TX11WindowSystem::IsDeleteRequest(const xcb_generic_event_t& event) const {
     if ((event.response_type & 0x7FU) != XCB_CLIENT_MESSAGE) {
         return false;
@@ -386,6 +423,9 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     }
     boxLoader_.Api()->Close(it->second);
     boxes_.erase(it);
+    if (boxes_.empty()) {
+        focus_.BoxClosed();
+    }
     Send();
 }
 

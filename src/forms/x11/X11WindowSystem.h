@@ -1,12 +1,13 @@
 #pragma once
 
 #include "forms/WindowSystem.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/ErrorBoxLoader.h"
+#include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
-#include "forms/posix/SignalWatch.h"
 #include "forms/x11/X11RasterTarget.h"
 
 #include <deque>
@@ -48,6 +49,7 @@ class TX11WindowSystem : public TWindowSystem {
         TRect Monitor;
         TSize Size;
         TRect Exposed; // Expose rectangles gathered until the last of a series
+        bool HasArrow = false;
     };
 
     void Send() const;
@@ -61,6 +63,8 @@ class TX11WindowSystem : public TWindowSystem {
     void OnKeyPress(const xcb_key_press_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event);
     void OnClientMessage(const xcb_client_message_event_t& event);
+    void OnMapped(const xcb_map_notify_event_t& event);
+    void OnDestroyed(const xcb_destroy_notify_event_t& event);
     [[nodiscard]] bool IsDeleteRequest(const xcb_generic_event_t& event) const;
     [[nodiscard]] TEvent Take();
 
@@ -69,6 +73,7 @@ class TX11WindowSystem : public TWindowSystem {
     TAtoms atoms_;
     TPixelFormat format_;
     TKeyboard keyboard_;
+    TFocus focus_;
     TX11RasterTarget target_;
     TErrorBoxLoader boxLoader_;
     std::optional<TRect> monitor_;
