@@ -28,7 +28,7 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context);
 void AddPressStormChecks(e2e::CheckTable& table, const Context& context);
 
 // The window destroyed by another client, with and without a window manager: one line on
-// standard error and status 1.
+// standard error and status 1; the error box destroyed: the program goes on.
 void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context);
 
 // DISPLAY empty or malformed: one line on standard error and status 1.

@@ -1,9 +1,11 @@
 #include "CheckFailure.h"
 #include "Desktops.h"
+#include "ErrorBox.h"
 #include "FailureExit.h"
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
 
+#include <X11/keysym.h>
 #include <iostream>
 
 namespace robustness {
@@ -27,6 +29,22 @@ void DestroyAndExpectOneLine(const Context& context, bool windowManager) {
     std::cout << "    standard error: " << line;
 }
 
+// The box is not the program: with it gone the program goes on as after a dismissal.
+void DestroyBoxAndExpectItGoesOn(const Context& context, bool windowManager) {
+    xharness::Desktop desktop(Xvfb(640, 480, windowManager));
+    e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
+    run.Click(3); // steps to 1, then throws
+    const auto box = e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5));
+    e2e::Expect(box.has_value(), "no error box within 5 s");
+    xcb_destroy_window(desktop.X().Raw(), *box);
+    desktop.X().Sync();
+    run.Click(1);
+    run.ExpectPattern();
+    e2e::Expect(run.Process().Running(), "the program ended");
+    desktop.Keyboard().Tap(XK_Escape);
+    run.ExpectCleanExit(ExitsWithin);
+}
+
 } // namespace
 
 void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context) {
@@ -34,6 +52,10 @@ void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context) {
               [&] { DestroyAndExpectOneLine(context, false); });
     table.Run("window destroyed by another client under openbox: status 1, one line",
               [&] { DestroyAndExpectOneLine(context, true); });
+    table.Run("error box destroyed by another client, no window manager: presses step again",
+              [&] { DestroyBoxAndExpectItGoesOn(context, false); });
+    table.Run("error box destroyed by another client under openbox: presses step again",
+              [&] { DestroyBoxAndExpectItGoesOn(context, true); });
 }
 
 } // namespace robustness

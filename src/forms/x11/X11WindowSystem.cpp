@@ -267,7 +267,9 @@ void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& eve
     const bool key = (event.response_type & 0x7FU) == XCB_KEY_PRESS;
     const std::uint32_t keysym =
         key ? keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail) : 0;
-    if (IsDeleteRequest(event) ||
+    // A box destroyed by another client is gone as if dismissed.
+    const bool destroyed = (event.response_type & 0x7FU) == XCB_DESTROY_NOTIFY;
+    if (destroyed || IsDeleteRequest(event) ||
         boxLoader_.Api()->Handle(box, &event, keysym) == TErrorBoxAnswer::Dismiss) {
         TEvent dismissed;
         dismissed.Kind = TEventKind::BoxDismissed;
