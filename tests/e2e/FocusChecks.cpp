@@ -47,7 +47,7 @@ class OtherWindow {
     xcb_window_t window_ = XCB_WINDOW_NONE;
 };
 
-std::string FocusName(xharness::Connection& x, xcb_window_t window) {
+std::string FocusName(const xharness::Connection& x, xcb_window_t window) {
     switch (window) {
     case XCB_NONE:
         return "none";
@@ -59,7 +59,7 @@ std::string FocusName(xharness::Connection& x, xcb_window_t window) {
 }
 
 void ExpectFocusOn(xharness::Desktop& desktop, ProgramUnderTest& run, const std::string& when) {
-    auto& x = desktop.X();
+    const auto& x = desktop.X();
     const xcb_window_t window = run.Window();
     Expect(xharness::WaitUntil([&] { return x.InputFocus() == window; }, Within),
            "the window (" + std::to_string(window) + ") has no focus " + when + "; it is on " +

@@ -73,12 +73,22 @@ constexpr std::uint32_t DefaultSize = 24;
     return image ? RenderCursor(c, screen, *image) : xcb_cursor_t{XCB_CURSOR_NONE};
 }
 
+// The library takes the screen by a pointer to non-const, so it gets the setup's own.
+[[nodiscard]] xcb_screen_t* SetupScreen(xcb_connection_t* c, xcb_window_t root) {
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem > 0; xcb_screen_next(&it)) {
+        if (it.data->root == root) {
+            return it.data;
+        }
+    }
+    return nullptr;
+}
+
 // The display's theme (Xcursor.theme, Xcursor.size, XCURSOR_SIZE); the library itself falls
 // back to the cursor font.
 [[nodiscard]] xcb_cursor_t ResourceThemeArrow(xcb_connection_t* c, const xcb_screen_t& screen) {
+    xcb_screen_t* own = SetupScreen(c, screen.root);
     xcb_cursor_context_t* context = nullptr;
-    // The library takes a non-const screen but only reads it.
-    if (xcb_cursor_context_new(c, const_cast<xcb_screen_t*>(&screen), &context) < 0) {
+    if (own == nullptr || xcb_cursor_context_new(c, own, &context) < 0) {
         return XCB_CURSOR_NONE;
     }
     const xcb_cursor_t cursor = xcb_cursor_load_cursor(context, ArrowName);
