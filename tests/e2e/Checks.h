@@ -32,6 +32,9 @@ void AddOneKeyCheck(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
 
 // The keyboard focus taken from another window, on a press, and back from the error box.
 void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
+// Under a window manager: the focus asked for properly.
+void AddActivationRequestCheck(CheckTable& table, xharness::Desktop& desktop,
+                               const SuiteContext& context);
 
 // The pointer over the window: the theme's arrow, or the cursor font's.
 void AddCursorChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);

@@ -6,6 +6,9 @@
 
 #include <X11/keysym.h>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace e2e {
 
@@ -71,7 +74,61 @@ void ExpectEscCloses(xharness::Desktop& desktop, ProgramUnderTest& run) {
     run.ExpectCleanExit(std::chrono::milliseconds(1000));
 }
 
+// Client messages to the root, as a window manager receives them, seen from a connection of
+// our own that listens there.
+class RootMessages {
+  public:
+    explicit RootMessages(xharness::Desktop& desktop) : x_(desktop.Server().Display()) {
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x_.Raw(), x_.Root(), XCB_CW_EVENT_MASK, &mask);
+        x_.Sync();
+        type_ = x_.Atom("_NET_ACTIVE_WINDOW");
+    }
+
+    // The first _NET_ACTIVE_WINDOW request for window within timeout.
+    std::optional<xcb_client_message_event_t> WaitForActivation(xcb_window_t window) {
+        std::optional<xcb_client_message_event_t> found;
+        xharness::WaitUntil(
+            [&] {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(x_.Raw())) {
+                    const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(
+                        event, &std::free);
+                    if ((event->response_type & 0x7FU) != XCB_CLIENT_MESSAGE) {
+                        continue;
+                    }
+                    const auto& message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+                    if (message.type == type_ && message.window == window && !found) {
+                        found = message;
+                    }
+                }
+                return found.has_value();
+            },
+            Within);
+        return found;
+    }
+
+  private:
+    xharness::Connection x_;
+    xcb_atom_t type_ = XCB_ATOM_NONE;
+};
+
 } // namespace
+
+void AddActivationRequestCheck(CheckTable& table, xharness::Desktop& desktop,
+                               const SuiteContext& context) {
+    table.Run("asks the window manager for the focus: _NET_ACTIVE_WINDOW from an application, "
+              "with a time",
+              [&] {
+                  RootMessages messages(desktop);
+                  ProgramUnderTest run(desktop, context.Program);
+                  const auto request = messages.WaitForActivation(run.Window());
+                  Expect(request.has_value(), "no _NET_ACTIVE_WINDOW request within 3 s");
+                  Expect(request->format == 32 && request->data.data32[0] == 1 &&
+                             request->data.data32[1] != XCB_CURRENT_TIME,
+                         "the request says source " + std::to_string(request->data.data32[0]) +
+                             ", time " + std::to_string(request->data.data32[1]));
+              });
+}
 
 void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
     table.Run("takes the focus from another window once shown, and Esc closes it", [&] {

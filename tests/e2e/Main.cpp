@@ -46,6 +46,7 @@ std::map<std::string, Suite> Suites() {
         AddTaskBarChecks(t, d, c);
         AddPressChecks(t, d, c);
         AddLifecycleChecks(t, d, c);
+        AddActivationRequestCheck(t, d, c);
     });
     suites["xvfb-900x650"] = OnDesktop(Xvfb(900, 650, 24, true), AddScreenChecks);
     suites["xvfb-1920x1080"] = OnDesktop(Xvfb(1920, 1080, 24, true), [](auto& t, auto& d, auto& c) {
