@@ -4,6 +4,8 @@
 #include "FailureExit.h"
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
+#include "xharness/ClientWindows.h"
+#include "xharness/Wait.h"
 
 #include <X11/keysym.h>
 #include <iostream>
@@ -36,8 +38,14 @@ void DestroyBoxAndExpectItGoesOn(const Context& context, bool windowManager) {
     run.Click(3); // steps to 1, then throws
     const auto box = e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5));
     e2e::Expect(box.has_value(), "no error box within 5 s");
+    // A window manager's frame outlives its client until the manager has seen it go; a press
+    // before that would land on the frame.
+    const xcb_window_t frame = xharness::TopLevelAncestor(desktop.X(), *box);
     xcb_destroy_window(desktop.X().Raw(), *box);
     desktop.X().Sync();
+    e2e::Expect(xharness::WaitUntil([&] { return !desktop.X().IsViewable(frame); },
+                                    std::chrono::seconds(3)),
+                "the box's frame is still up 3 s after the box was destroyed");
     run.Click(1);
     run.ExpectPattern();
     e2e::Expect(run.Process().Running(), "the program ended");
