@@ -49,6 +49,10 @@ void DestroyBoxAndExpectItGoesOn(const Context& context, bool windowManager) {
     run.Click(1);
     run.ExpectPattern();
     e2e::Expect(run.Process().Running(), "the program ended");
+    // A window manager hands the focus back in its own time; keys only count once it has.
+    e2e::Expect(xharness::WaitUntil([&] { return desktop.X().InputFocus() == run.Window(); },
+                                    std::chrono::seconds(3)),
+                "the window did not get the focus back within 3 s");
     desktop.Keyboard().Tap(XK_Escape);
     run.ExpectCleanExit(ExitsWithin);
 }
