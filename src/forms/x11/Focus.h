@@ -4,10 +4,12 @@
 
 namespace forms::x11 {
 
-// The keyboard focus of the program's window. A window manager decides who has the focus and
-// is asked for it (_NET_ACTIVE_WINDOW); with none running nobody else would ever give it, so
-// the window takes it itself once it is viewable. Either way a press on the window while
-// another has the focus brings the focus back, with that press's time.
+// The keyboard focus of the program's window. With no window manager nobody else would ever
+// give it, so the window takes it itself: once viewable, on a press while another window has
+// it (with the press's time) and back from the error box when that goes. A window manager
+// decides who has the focus: it is asked once, when the window is shown (_NET_ACTIVE_WINDOW),
+// and otherwise left to its own rules (click to focus, focus back to a box's owner); a request
+// sent later could arrive after an error box took the focus and take it away again.
 class TFocus {
   public:
     // Starts interning the one atom it needs; the reply is read when first needed.
@@ -20,9 +22,12 @@ class TFocus {
     // window, one of ours, is now viewable: it takes or asks for the focus, now unless an
     // error box holds it, else once the box has gone.
     void Mapped(xcb_window_t window, bool now);
-    // A press on window at time, while no error box is up.
+    // A press on window at time, while no error box is up; heeded with no window manager.
     void Pressed(xcb_window_t window, xcb_timestamp_t time);
-    // The error box has gone: the focus goes back to the window it came from.
+    // box, an error box, has just been mapped: with no window manager it takes the focus at
+    // once, so that a key pressed as soon as it shows goes to it and not to the window.
+    void BoxOpened(xcb_window_t box);
+    // The error box has gone: with no window manager, the focus goes back to the window.
     void BoxClosed();
 
   private:
