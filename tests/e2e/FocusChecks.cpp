@@ -71,7 +71,7 @@ void ExpectFocusOn(xharness::Desktop& desktop, ProgramUnderTest& run, const std:
 
 void ExpectEscCloses(xharness::Desktop& desktop, ProgramUnderTest& run) {
     desktop.Keyboard().Tap(XK_Escape);
-    run.ExpectCleanExit(std::chrono::milliseconds(1000));
+    run.ExpectCleanExit(Within);
 }
 
 // Client messages to the root, as a window manager receives them, seen from a connection of

@@ -103,14 +103,6 @@ void TFocus::Pressed(xcb_window_t window, xcb_timestamp_t time) {
     }
 }
 
-// With no window manager the map has made it viewable already; with one it is not yet, and
-// the window manager focuses it.
-void TFocus::BoxOpened(xcb_window_t box) {
-    if (!ManagerRuns()) {
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, box, XCB_CURRENT_TIME);
-    }
-}
-
 void TFocus::BoxClosed() {
     if (shown_ != XCB_NONE && !ManagerRuns()) {
         Take(shown_, XCB_CURRENT_TIME);

@@ -24,9 +24,6 @@ class TFocus {
     void Mapped(xcb_window_t window, bool now);
     // A press on window at time, while no error box is up; heeded with no window manager.
     void Pressed(xcb_window_t window, xcb_timestamp_t time);
-    // box, an error box, has just been mapped: with no window manager it takes the focus at
-    // once, so that a key pressed as soon as it shows goes to it and not to the window.
-    void BoxOpened(xcb_window_t box);
     // The error box has gone: with no window manager, the focus goes back to the window.
     void BoxClosed();
 

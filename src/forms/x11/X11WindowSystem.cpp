@@ -408,7 +408,6 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
     }
     const xcb_window_t window = api->Window(box);
     boxes_[window] = box;
-    focus_.BoxOpened(window);
     Send();
     // The box answers Enter, Esc and Space, also when no window was shown before it.
     try {
