@@ -1,5 +1,6 @@
 #include "forms/x11/Focus.h"
 
+#include "forms/x11/GenericEvent.h"
 #include "forms/x11/Reply.h"
 
 #include <string_view>
@@ -11,10 +12,6 @@ namespace {
 constexpr std::string_view ActiveWindowName = "_NET_ACTIVE_WINDOW";
 // In _NET_ACTIVE_WINDOW: the request comes from an application, not a pager.
 constexpr std::uint32_t FromApplication = 1;
-
-template <class T> [[nodiscard]] const T& Cast(const xcb_generic_event_t& event) {
-    return reinterpret_cast<const T&>(event);
-}
 
 // A change made by a grab leaves the focus where it was.
 [[nodiscard]] bool ByGrab(std::uint8_t mode) {
@@ -59,29 +56,29 @@ xcb_atom_t TFocus::ActiveWindowAtom() {
 }
 
 void TFocus::Note(const xcb_generic_event_t& event) {
-    switch (event.response_type & 0x7FU) {
+    switch (ResponseTypeOf(event)) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
-        lastTime_ = Cast<xcb_button_press_event_t>(event).time;
+        lastTime_ = As<xcb_button_press_event_t>(event).time;
         break;
     case XCB_PROPERTY_NOTIFY:
-        lastTime_ = Cast<xcb_property_notify_event_t>(event).time;
+        lastTime_ = As<xcb_property_notify_event_t>(event).time;
         break;
     case XCB_FOCUS_IN:
-        if (const auto& in = Cast<xcb_focus_in_event_t>(event); !ByGrab(in.mode)) {
+        if (const auto& in = As<xcb_focus_in_event_t>(event); !ByGrab(in.mode)) {
             focused_ = in.event;
         }
         break;
     case XCB_FOCUS_OUT:
-        if (const auto& out = Cast<xcb_focus_out_event_t>(event);
+        if (const auto& out = As<xcb_focus_out_event_t>(event);
             !ByGrab(out.mode) && out.event == focused_) {
             focused_ = XCB_NONE;
         }
         break;
     case XCB_UNMAP_NOTIFY:
-        if (Cast<xcb_unmap_notify_event_t>(event).window == shown_) {
+        if (As<xcb_unmap_notify_event_t>(event).window == shown_) {
             shown_ = XCB_NONE;
         }
         break;

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
+#include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
-#include "forms/x11/ErrorBoxLoader.h"
 #include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
 #include "forms/x11/X11RasterTarget.h"
 
-#include <deque>
 #include <map>
 #include <optional>
 
@@ -52,7 +52,6 @@ class TX11WindowSystem : public TWindowSystem {
         bool HasArrow = false;
     };
 
-    void Send() const;
     [[nodiscard]] const TRect& Monitor();
     [[nodiscard]] TWindow* Find(xcb_window_t window);
     void Pump();
@@ -65,8 +64,7 @@ class TX11WindowSystem : public TWindowSystem {
     void OnClientMessage(const xcb_client_message_event_t& event);
     void OnMapped(const xcb_map_notify_event_t& event);
     void OnDestroyed(const xcb_destroy_notify_event_t& event);
-    [[nodiscard]] bool IsDeleteRequest(const xcb_generic_event_t& event) const;
-    [[nodiscard]] TEvent Take();
+    [[nodiscard]] bool IsDeleteRequest(const xcb_client_message_event_t& message) const;
 
     posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
     TConnection connection_;
@@ -75,11 +73,11 @@ class TX11WindowSystem : public TWindowSystem {
     TKeyboard keyboard_;
     TFocus focus_;
     TX11RasterTarget target_;
-    TErrorBoxLoader boxLoader_;
+    errorbox::TErrorBoxLoader boxLoader_;
     std::optional<TRect> monitor_;
     std::map<xcb_window_t, TWindow> windows_;
     std::map<xcb_window_t, void*> boxes_;
-    std::deque<TEvent> pending_;
+    TEventQueue pending_;
 };
 
 } // namespace forms::x11
