@@ -33,6 +33,15 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop, const Sui
 void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
 void AddOneKeyCheck(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
 
+// The keyboard focus taken from another window, on a press, and back from the error box.
+void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
+// Under a window manager: the focus asked for properly.
+void AddActivationRequestCheck(CheckTable& table, xharness::Desktop& desktop,
+                               const SuiteContext& context);
+
+// The pointer over the window: the theme's arrow, or the cursor font's.
+void AddCursorChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
+
 // No display, nothing listening, a server that refuses us.
 void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context);
 

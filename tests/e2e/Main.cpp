@@ -36,9 +36,10 @@ SuiteRunner::Suite OnDesktop(const xharness::DesktopOptions& options, std::vecto
 // One entry per server set-up; CTest runs each as a test of its own, in parallel.
 std::map<std::string, SuiteRunner::Suite> Suites(const SuiteContext& c) {
     return {
-        {"xvfb-800x600",
-         OnDesktop(Xvfb(800, 600, 24, true),
-                   {AddScreenChecks, AddTaskBarChecks, AddPressChecks, AddLifecycleChecks}, c)},
+        {"xvfb-800x600", OnDesktop(Xvfb(800, 600, 24, true),
+                                   {AddScreenChecks, AddTaskBarChecks, AddPressChecks,
+                                    AddLifecycleChecks, AddActivationRequestCheck},
+                                   c)},
         {"xvfb-900x650", OnDesktop(Xvfb(900, 650, 24, true), {AddScreenChecks}, c)},
         {"xvfb-1024x768-walk", OnDesktop(Xvfb(1024, 768, 24, true), {AddWalkChecks}, c)},
         {"xvfb-1920x1080",
@@ -46,9 +47,10 @@ std::map<std::string, SuiteRunner::Suite> Suites(const SuiteContext& c) {
         {"xvfb-3840x2160", OnDesktop(Xvfb(3840, 2160, 24, true), {AddScreenChecks}, c)},
         {"xvfb-1920x1080x30", OnDesktop(Xvfb(1920, 1080, 30, true), {AddScreenChecks}, c)},
         // Nothing between XTest and the program here: presses arrive at full speed.
-        {"xvfb-1024x768-no-wm",
-         OnDesktop(Xvfb(1024, 768, 24, false),
-                   {AddScreenChecks, AddTaskBarChecks, AddPressChecks, AddOneKeyCheck}, c)},
+        {"xvfb-1024x768-no-wm", OnDesktop(Xvfb(1024, 768, 24, false),
+                                          {AddScreenChecks, AddTaskBarChecks, AddPressChecks,
+                                           AddOneKeyCheck, AddFocusChecks, AddCursorChecks},
+                                          c)},
         {"keys", OnDesktop(Xvfb(640, 480, 24, true), {AddKeyChecks}, c)},
         {"start-up-errors", [&c](CheckTable& t) { AddStartUpErrorChecks(t, c); }},
         {"xorg-two-monitors", [&c](CheckTable& t) { AddTwoMonitorChecks(t, c); }},

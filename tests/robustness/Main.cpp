@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
                      {"throw-storm", with(robustness::AddThrowStormChecks)},
                      {"press-storm", with(robustness::AddPressStormChecks)},
                      {"display-errors", with(robustness::AddDisplayErrorChecks)},
-                     {"walk", with(robustness::AddWalkChecks)}};
+                     {"walk", with(robustness::AddWalkChecks)},
+                     {"window-destroyed", with(robustness::AddWindowDestroyedChecks)}};
     runner.Options = {
         {"--program", {[&](const std::string& v) { context.Program = v; }, true, "PATH"}},
         {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, true, "PATH"}},

@@ -27,6 +27,10 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context);
 // 2,000 XTest presses at full speed: the final pattern is the model's, memory flat.
 void AddPressStormChecks(e2e::CheckTable& table, const Context& context);
 
+// The window destroyed by another client, with and without a window manager: one line on
+// standard error and status 1; the error box destroyed: the program goes on.
+void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context);
+
 // DISPLAY empty or malformed: one line on standard error and status 1.
 void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context);
 

@@ -20,6 +20,8 @@ xcb_window_t EventWindow(const xcb_generic_event_t& event) {
         return As<xcb_map_notify_event_t>(event).window;
     case XCB_UNMAP_NOTIFY:
         return As<xcb_unmap_notify_event_t>(event).window;
+    case XCB_DESTROY_NOTIFY:
+        return As<xcb_destroy_notify_event_t>(event).window;
     default:
         return XCB_NONE;
     }

@@ -2,6 +2,7 @@
 
 #include "forms/Exception.h"
 #include "forms/Keys.h"
+#include "forms/x11/ArrowCursor.h"
 #include "forms/x11/Coordinates.h"
 #include "forms/x11/GenericEvent.h"
 #include "forms/x11/InputMapping.h"
@@ -17,8 +18,10 @@ namespace forms::x11 {
 
 namespace {
 
+// Focus changes and property changes (for their times) serve the keyboard focus.
 constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
-                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                     XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
 [[nodiscard]] TRect Offset(const TRect& r, const TRect& by) {
     return {r.Left + by.Left, r.Top + by.Top, r.Right + by.Left, r.Bottom + by.Top};
@@ -30,7 +33,8 @@ TX11WindowSystem::TX11WindowSystem()
     : atoms_(TAtoms::Intern(connection_.Get())),
       format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
               connection_.Visual().blue_mask),
-      keyboard_(connection_.Get()), target_(connection_.Get(), format_) {}
+      keyboard_(connection_.Get()), focus_(connection_.Get(), connection_.Screen().root),
+      target_(connection_.Get(), format_) {}
 
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {
@@ -96,9 +100,14 @@ void TX11WindowSystem::ShowWindow(THandle window) {
         return;
     }
     xcb_map_window(connection_.Get(), window);
+    focus_.Mapping();
     connection_.FlushQuietly();
-    // Behind the map in the server's queue, so the first frame does not wait for it.
+    // Behind the map in the server's queue, so the first frame does not wait for them.
     keyboard_.Start();
+    if (auto* state = Find(window); state != nullptr && !state->HasArrow) {
+        SetArrowCursor(connection_.Get(), connection_.Screen(), window);
+        state->HasArrow = true;
+    }
 }
 
 void TX11WindowSystem::HideWindow(THandle window) {
@@ -198,6 +207,7 @@ void TX11WindowSystem::Pump() {
 }
 
 void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
+    focus_.Note(event);
     if (keyboard_.Handle(event)) {
         return;
     }
@@ -221,6 +231,12 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
     case XCB_CLIENT_MESSAGE:
         OnClientMessage(As<xcb_client_message_event_t>(event));
         break;
+    case XCB_MAP_NOTIFY:
+        OnMapped(As<xcb_map_notify_event_t>(event));
+        break;
+    case XCB_DESTROY_NOTIFY:
+        OnDestroyed(As<xcb_destroy_notify_event_t>(event));
+        break;
     default:
         break; // errors of requests made in passing, and notices nobody above needs
     }
@@ -231,8 +247,10 @@ void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& eve
     const Word key = type == XCB_KEY_PRESS
                          ? VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
                          : Word{0};
+    // A box destroyed by another client is gone as if dismissed.
     const bool closed =
-        type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event));
+        type == XCB_DESTROY_NOTIFY ||
+        (type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event)));
     if (closed ||
         boxLoader_.Api()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
         pending_.Push(TEvent::BoxDismissed(EventWindow(event)));
@@ -257,6 +275,9 @@ void TX11WindowSystem::OnButtonPress(const xcb_button_press_event_t& event) {
     const auto button = MouseButtonOf(event.detail);
     if (!button || Find(event.event) == nullptr) {
         return;
+    }
+    if (boxes_.empty()) {
+        focus_.Pressed(event.event, event.time);
     }
     pending_.Push(TEvent::MouseDown(event.event, *button, ShiftStateOf(event.state),
                                     {event.event_x, event.event_y}));
@@ -294,6 +315,24 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
     if (IsDeleteRequest(event) && Find(event.window) != nullptr) {
         pending_.Push(TEvent::Close(event.window));
     }
+}
+
+void TX11WindowSystem::OnMapped(const xcb_map_notify_event_t& event) {
+    if (Find(event.window) != nullptr) {
+        focus_.Mapped(event.window, boxes_.empty());
+    }
+}
+
+// Only another client destroys a window still listed here: ours leave the list first. Nothing
+// can be shown any more, so the program ends as when the server goes.
+void TX11WindowSystem::OnDestroyed(const xcb_destroy_notify_event_t& event) {
+    const auto* state = Find(event.window);
+    if (state == nullptr) {
+        return;
+    }
+    xcb_free_gc(connection_.Get(), state->Gc);
+    windows_.erase(event.window);
+    throw EWindowSystemError("the window was destroyed by another program");
 }
 
 bool TX11WindowSystem::IsDeleteRequest(const xcb_client_message_event_t& message) const {
@@ -338,6 +377,9 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     }
     boxLoader_.Api()->CloseWindow(it->second);
     boxes_.erase(it);
+    if (boxes_.empty()) {
+        focus_.BoxClosed();
+    }
     connection_.FlushQuietly();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
+#include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
 #include "forms/x11/X11RasterTarget.h"
@@ -48,6 +49,7 @@ class TX11WindowSystem : public TWindowSystem {
         TRect Monitor;
         TSize Size;
         TRect Exposed; // Expose rectangles gathered until the last of a series
+        bool HasArrow = false;
     };
 
     [[nodiscard]] const TRect& Monitor();
@@ -60,6 +62,8 @@ class TX11WindowSystem : public TWindowSystem {
     void OnKeyPress(const xcb_key_press_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event);
     void OnClientMessage(const xcb_client_message_event_t& event);
+    void OnMapped(const xcb_map_notify_event_t& event);
+    void OnDestroyed(const xcb_destroy_notify_event_t& event);
     [[nodiscard]] bool IsDeleteRequest(const xcb_client_message_event_t& message) const;
 
     posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
@@ -67,6 +71,7 @@ class TX11WindowSystem : public TWindowSystem {
     TAtoms atoms_;
     TPixelFormat format_;
     TKeyboard keyboard_;
+    TFocus focus_;
     TX11RasterTarget target_;
     errorbox::TErrorBoxLoader boxLoader_;
     std::optional<TRect> monitor_;

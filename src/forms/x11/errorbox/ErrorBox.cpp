@@ -77,6 +77,11 @@ void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
                                             const_cast<xcb_visualtype_t*>(request.Visual),
                                             box.Width(), box.Height()));
     xcb_map_window(connection_, window_);
+    // With no window manager the map has made the box viewable, and the focus must reach it
+    // in the same flush, before a key pressed as it shows can go to the window behind it.
+    // Under a window manager this fails harmlessly (not viewable yet) and the manager or the
+    // MapNotify below hands it the focus.
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
     xcb_flush(connection_);
 }
 

@@ -1,0 +1,73 @@
+#include "CheckFailure.h"
+#include "Desktops.h"
+#include "ErrorBox.h"
+#include "FailureExit.h"
+#include "ProgramUnderTest.h"
+#include "RobustnessChecks.h"
+#include "xharness/ClientWindows.h"
+#include "xharness/Wait.h"
+
+#include <X11/keysym.h>
+#include <iostream>
+
+namespace robustness {
+
+namespace {
+
+constexpr auto ExitsWithin = std::chrono::milliseconds(2000);
+constexpr const char* Line = "Veskora: the window was destroyed by another program.\n";
+
+// As `xdotool windowclose` does it: XDestroyWindow from another client, no question asked.
+void DestroyAndExpectOneLine(const Context& context, bool windowManager) {
+    xharness::Desktop desktop(Xvfb(640, 480, windowManager));
+    e2e::ProgramUnderTest run(desktop, context.Program);
+    run.Click(3);
+    run.ExpectPattern();
+    const std::string before = run.Process().StandardError();
+    xcb_destroy_window(desktop.X().Raw(), run.Window());
+    desktop.X().Sync();
+    const std::string line = ExpectFailureLine(run.Process(), before, ExitsWithin);
+    e2e::Expect(line == Line, "standard error: " + line);
+    std::cout << "    standard error: " << line;
+}
+
+// The box is not the program: with it gone the program goes on as after a dismissal.
+void DestroyBoxAndExpectItGoesOn(const Context& context, bool windowManager) {
+    xharness::Desktop desktop(Xvfb(640, 480, windowManager));
+    e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
+    run.Click(3); // steps to 1, then throws
+    const auto box = e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5));
+    e2e::Expect(box.has_value(), "no error box within 5 s");
+    // A window manager's frame outlives its client until the manager has seen it go; a press
+    // before that would land on the frame.
+    const xcb_window_t frame = xharness::TopLevelAncestor(desktop.X(), *box);
+    xcb_destroy_window(desktop.X().Raw(), *box);
+    desktop.X().Sync();
+    e2e::Expect(xharness::WaitUntil([&] { return !desktop.X().IsViewable(frame); },
+                                    std::chrono::seconds(3)),
+                "the box's frame is still up 3 s after the box was destroyed");
+    run.Click(1);
+    run.ExpectPattern();
+    e2e::Expect(run.Process().Running(), "the program ended");
+    // A window manager hands the focus back in its own time; keys only count once it has.
+    e2e::Expect(xharness::WaitUntil([&] { return desktop.X().InputFocus() == run.Window(); },
+                                    std::chrono::seconds(3)),
+                "the window did not get the focus back within 3 s");
+    desktop.Keyboard().Tap(XK_Escape);
+    run.ExpectCleanExit(ExitsWithin);
+}
+
+} // namespace
+
+void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context) {
+    table.Run("window destroyed by another client, no window manager: status 1, one line",
+              [&] { DestroyAndExpectOneLine(context, false); });
+    table.Run("window destroyed by another client under openbox: status 1, one line",
+              [&] { DestroyAndExpectOneLine(context, true); });
+    table.Run("error box destroyed by another client, no window manager: presses step again",
+              [&] { DestroyBoxAndExpectItGoesOn(context, false); });
+    table.Run("error box destroyed by another client under openbox: presses step again",
+              [&] { DestroyBoxAndExpectItGoesOn(context, true); });
+}
+
+} // namespace robustness
