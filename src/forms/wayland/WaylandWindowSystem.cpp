@@ -4,12 +4,14 @@
 #include "forms/wayland/ErrorBoxFace.h"
 #include "forms/wayland/FrameChoice.h"
 #include "forms/wayland/Pixels.h"
+#include "forms/wayland/SinglePixelBuffer.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <vector>
 
 namespace forms::wayland {
 
@@ -22,8 +24,11 @@ struct TWaylandWindowSystem::TWindow {
     THandle Handle;
     TToplevel Toplevel;
     TColor Background;
-    TBufferPool Pixels; // the stretched pixel's small buffers
+    TBufferPool Pixels; // the small buffers of a stretched colour
     TBufferPool Frames; // device-size frames
+    // The compositor's one-pixel buffers, the one shown and any not yet released.
+    std::vector<std::unique_ptr<TSinglePixelBuffer>> SinglePixels;
+    TSize SmallShown; // the size of the small buffer shown last, if it is shown
     std::optional<TFrameTarget> Painting;
     bool PaintQueued = false;
     std::unique_ptr<TErrorBoxFace> Box; // set on an error box, which draws itself
@@ -135,16 +140,24 @@ void TWaylandWindowSystem::EndPaint(THandle window) {
 
 void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
     const TSize size = w.Toplevel.DeviceSize();
-    switch (ChooseFrame(drawn != nullptr, registry_->Viewporter() != nullptr)) {
+    const TSolidOffers offers{.Viewporter = registry_->Viewporter() != nullptr,
+                              .SinglePixel = registry_->SinglePixel() != nullptr};
+    const TFrameKind kind = ChooseFrame(drawn != nullptr, offers);
+    switch (kind) {
     case TFrameKind::Drawn:
         w.Toplevel.Present(*drawn, false);
         break;
-    case TFrameKind::OnePixel: {
-        TShmBuffer& pixel = w.Pixels.Acquire(OnePixelBufferSize);
-        FillPixels(pixel.Pixels(), OnePixelBufferSize.Width, RectOfSize(OnePixelBufferSize),
-                   XrgbOf(w.Background));
-        w.Toplevel.Present(pixel, true);
-        w.Frames.Clear(); // the grid's frame is no longer on screen
+    case TFrameKind::SinglePixel:
+        PresentSinglePixel(w);
+        break;
+    case TFrameKind::SmallBuffer: {
+        const TSize small = NextSmallBufferSize(w.SmallShown);
+        TShmBuffer& buffer = w.Pixels.Acquire(small);
+        FillPixels(buffer.Pixels(), small.Width, RectOfSize(small), XrgbOf(w.Background));
+        w.Toplevel.Present(buffer, true);
+        if (w.Toplevel.Configured()) {
+            w.SmallShown = small;
+        }
         break;
     }
     case TFrameKind::Background: {
@@ -154,7 +167,22 @@ void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
         break;
     }
     }
+    if (kind != TFrameKind::SmallBuffer) {
+        w.SmallShown = {};
+    }
+    if (kind == TFrameKind::SinglePixel || kind == TFrameKind::SmallBuffer) {
+        w.Frames.Clear(); // the grid's frame is no longer on screen
+    }
     Flush();
+}
+
+void TWaylandWindowSystem::PresentSinglePixel(TWindow& w) {
+    std::erase_if(w.SinglePixels, [](const auto& buffer) { return !buffer->Busy(); });
+    auto& buffer = *w.SinglePixels.emplace_back(
+        std::make_unique<TSinglePixelBuffer>(registry_->SinglePixel(), w.Background));
+    if (w.Toplevel.PresentSinglePixel(buffer.Buffer())) {
+        buffer.MarkBusy();
+    }
 }
 
 std::optional<TEvent> TWaylandWindowSystem::PollEvent() {

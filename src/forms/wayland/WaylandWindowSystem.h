@@ -65,6 +65,7 @@ class TWaylandWindowSystem final : public TWindowSystem,
     [[nodiscard]] TWindow* OpenBox() const;
     void QueuePaint(TWindow& window);
     void Present(TWindow& window, TShmBuffer* drawn);
+    void PresentSinglePixel(TWindow& window);
     void DrawBox(TWindow& box);
     void BoxInput(TWindow& box, const TEvent& event);
     void Dismiss(const TWindow& box);
