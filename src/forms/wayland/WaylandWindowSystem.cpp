@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -50,13 +51,26 @@ std::string ConnectionProblem(wl_display* display) {
            std::strerror(error != 0 ? error : EPIPE);
 }
 
+// The compositor WAYLAND_DISPLAY names, by that name in any failure: a bare name is a socket
+// in XDG_RUNTIME_DIR, which libwayland would only complain about on standard error.
+wl_display* Connect() {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    const std::string name = named != nullptr && *named != '\0' ? named : "wayland-0";
+    const std::string cannot = "cannot connect to the Wayland compositor \"" + name + "\": ";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name.front() != '/' && (runtime == nullptr || *runtime == '\0')) {
+        throw EWindowSystemError(cannot + "XDG_RUNTIME_DIR is not set");
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        throw EWindowSystemError(cannot + std::strerror(errno));
+    }
+    return display;
+}
+
 } // namespace
 
-TWaylandWindowSystem::TWaylandWindowSystem() : display_(wl_display_connect(nullptr)) {
-    if (!display_) {
-        throw EWindowSystemError("cannot connect to the Wayland compositor: " +
-                                 std::string(std::strerror(errno)));
-    }
+TWaylandWindowSystem::TWaylandWindowSystem() : display_(Connect()) {
     TInputSink& sink = *this;
     registry_ = std::make_unique<TRegistry>(display_.get(), sink, [this] {
         for (auto& [handle, window] : windows_) {
