@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Runs Veskora natively on KWin (Plasma's compositor), virtual and headless, and checks every
+# device pixel KWin shows against the tests' own table.
+#   run-on-kwin.sh PROGRAM FAKE-INPUT SCREENSHOT SCREEN-TABLE SCALE
+# The first frame is pattern 0 with nothing else before it; each of the fifteen screens is
+# exact, the solid ones over every pixel and the grid ones in device pixels; presses that
+# raise nothing and a plain Tab leave the screen as it is; Shift closes with status 0 and
+# nothing on standard error. KWin gets a session bus of its own; input goes through its
+# fake-input protocol (one client, connected throughout: KWin drops the presses of one that
+# has gone), pixels come back through its ScreenShot2 D-Bus interface at native resolution.
+# As root everything runs as an unprivileged user, like a desktop session.
+set -euo pipefail
+
+program=$1 input=$2 screenshot=$3 table=$4 scale=$5
+width=1280 height=720 # KWin's logical size; the device pixels are these times the scale
+deadline=$((SECONDS + 150))
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in kwin.log veskora.err input.err bus.err; do
+    [ -s "$dir/$log" ] && { echo "--- $log" >&2; tail -n 30 "$dir/$log" >&2; }
+  done
+  exit 1
+}
+
+kwin=$(command -v kwin_wayland || true)
+dir=$(mktemp -d /tmp/veskora-kwin.XXXXXX)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+[ -n "$kwin" ] || fail "kwin_wayland is not installed (Debian: kwin-wayland)"
+command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (Debian: dbus)"
+
+# --- who runs it, where --------------------------------------------------------------------
+user=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  user=veskora-e2e
+  id -u "$user" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
+    id -u "$user" >/dev/null # another run made it first
+fi
+chmod 711 "$dir" # the user reaches its runtime directory and copies, nothing else
+
+# The user may not see into the build tree: it gets its own copies. KWin's own binary carries
+# a file capability (CAP_SYS_RESOURCE, for real-time scheduling) that a container without it
+# refuses to exec for an unprivileged user; a plain copy has none and runs the same.
+mkdir "$dir/bin"
+cp "$program" "$input" "$screenshot" "$table" "$dir/bin/"
+cp "$(dirname "$program")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true
+cp "$kwin" "$dir/bin/kwin_wayland"
+if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+  cp "${BASH_REMATCH[1]}" "$dir/bin/lsan.supp"
+  LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$dir/bin/lsan.supp}
+fi
+chmod -R a+rX "$dir/bin"
+runtime="$dir/runtime"
+mkdir -m 700 "$runtime"
+chown "$user" "$runtime"
+bin="$dir/bin"
+check="$bin/$(basename "$table")"
+socket="veskora-kwin-$$-$RANDOM"
+
+# The command prefix that runs a program as the user in a clean environment, in "ucmd"; both
+# setpriv and env exec, so a process started with it in the background has the pid in $!.
+bus=""
+user_cmd() {
+  ucmd=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime"
+        ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} WAYLAND_DISPLAY="$socket"
+        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
+        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
+        ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS})
+  if [ "$(id -u)" -eq 0 ]; then
+    ucmd=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "${ucmd[@]}")
+  fi
+}
+as_user() { user_cmd; "${ucmd[@]}" "$@"; }
+
+# --- a session bus and the compositor --------------------------------------------------------
+user_cmd
+"${ucmd[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 \
+  >"$dir/bus.addr" 2>"$dir/bus.err" &
+pids+=($!)
+until bus=$(head -n 1 "$dir/bus.addr" 2>/dev/null) && [ -n "$bus" ]; do
+  [ $SECONDS -lt $((deadline - 140)) ] || fail "no session bus within 10 s"
+  sleep 0.05
+done
+
+# No window animations: a window that fades or zooms in would be judged on KWin's blend.
+mkdir -p "$runtime/.config"
+cat >"$runtime/.config/kwinrc" <<EOF
+[Plugins]
+kwin4_effect_fadeEnabled=false
+kwin4_effect_scaleEnabled=false
+slideEnabled=false
+EOF
+cat >"$runtime/.config/kdeglobals" <<EOF
+[KDE]
+AnimationDurationFactor=0
+EOF
+chown -R "$user" "$runtime/.config"
+
+user_cmd
+started_kwin=$SECONDS
+"${ucmd[@]}" "$bin/kwin_wayland" --virtual --width "$width" --height "$height" \
+  --scale "$scale" --socket "$socket" --no-lockscreen --no-global-shortcuts --no-kactivities \
+  >"$dir/kwin.log" 2>&1 &
+pids+=($!)
+kwin_pid=$!
+shot() { as_user "$bin/$(basename "$screenshot")"; }
+# Up when its socket is there and it answers a screenshot.
+until [ -S "$runtime/$socket" ] && shot >"$dir/before.ppm" 2>/dev/null; do
+  kill -0 "$kwin_pid" 2>/dev/null || fail "KWin did not start"
+  [ $SECONDS -lt $((deadline - 120)) ] || fail "KWin gave no screenshot within 30 s"
+  sleep 0.1
+done
+device=$(head -c 20 "$dir/before.ppm" | sed -n 2p)
+echo "KWin up in $((SECONDS - started_kwin)) s, at scale $scale: $device device pixels"
+
+# One fake-input client for the whole run.
+user_cmd
+coproc INPUT { exec "${ucmd[@]}" "$bin/$(basename "$input")" 2>"$dir/input.err"; }
+pids+=("$INPUT_PID")
+{ read -r -t 5 reply <&"${INPUT[0]}" && [ "$reply" = ready ]; } || fail "no fake input"
+input_do() {
+  echo "$*" >&"${INPUT[1]}"
+  { read -r -t 5 reply <&"${INPUT[0]}" && [ "$reply" = ok ]; } || fail "fake input: $*"
+}
+input_do move $((width / 2)) $((height / 2))
+
+# --- the program ---------------------------------------------------------------------------
+user_cmd
+"${ucmd[@]}" "$bin/$(basename "$program")" 2>"$dir/veskora.err" &
+veskora_pid=$!
+pids+=("$veskora_pid")
+
+# Waits (bounded) until the screen shows exactly pattern $1.
+expect_screen() {
+  local until=$((SECONDS + 10)) result
+  while :; do
+    result=$(shot | "$check" "$1") && { echo "$result"; return 0; }
+    kill -0 "$veskora_pid" 2>/dev/null || fail "Veskora ended while pattern $1 was expected"
+    { [ $SECONDS -lt $until ] && [ $SECONDS -lt $deadline ]; } || fail "$result"
+    sleep 0.05
+  done
+}
+
+# A screen that must not change: give the program time to get it wrong, then look.
+expect_still() {
+  local result
+  sleep 0.3
+  result=$(shot | "$check" "$1") || fail "the screen changed after $2: $result"
+  echo "pattern $1 kept after $2"
+}
+
+# Until pattern 0 fills the screen, every screenshot shows only pattern 0 or the screen from
+# before: nothing of another colour ever comes first.
+first_frame() {
+  local until=$((SECONDS + 10)) result status frames=0
+  while :; do
+    status=0
+    result=$(shot | "$check" 0 "$dir/before.ppm") || status=$?
+    frames=$((frames + 1))
+    case $status in
+    0) break ;;
+    3) ;;
+    *) fail "before pattern 0 filled the screen: $result" ;;
+    esac
+    kill -0 "$veskora_pid" 2>/dev/null || fail "Veskora ended before its first frame"
+    [ $SECONDS -lt $until ] || fail "pattern 0 never appeared"
+  done
+  echo "first frame: pattern 0 exact ($frames screenshots looked at)"
+}
+
+first_frame
+for pattern in $(seq 1 14); do
+  input_do click right
+  expect_screen "$pattern"
+done
+input_do click right
+expect_still 14 "a right press on the last screen"
+input_do click left
+expect_screen 13
+for press in "click middle" "click side" "scroll"; do
+  input_do "$press"
+  expect_still 13 "$press"
+done
+input_do key 15 # Tab
+sleep 0.3
+kill -0 "$veskora_pid" 2>/dev/null || fail "Tab closed Veskora"
+expect_still 13 "Tab"
+echo "not driven here: minimizing through a task bar (a virtual KWin has no Plasma shell)"
+
+input_do key 42 # left Shift
+for _ in $(seq 1 100); do
+  kill -0 "$veskora_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$veskora_pid" 2>/dev/null && fail "Shift did not close Veskora"
+status=0
+wait "$veskora_pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Shift"
+[ ! -s "$dir/veskora.err" ] || fail "unexpected standard error: $(cat "$dir/veskora.err")"
+echo "Shift closed Veskora with status 0, nothing on standard error"
