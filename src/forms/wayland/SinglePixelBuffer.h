@@ -17,7 +17,6 @@ class TSinglePixelBuffer {
     TSinglePixelBuffer& operator=(const TSinglePixelBuffer&) = delete;
     ~TSinglePixelBuffer();
 
-    [[nodiscard]] TColor Color() const { return rgb_; }
     [[nodiscard]] wl_buffer* Buffer() const { return buffer_; }
     [[nodiscard]] bool Busy() const { return busy_; }
     void MarkBusy() { busy_ = true; }
@@ -25,7 +24,6 @@ class TSinglePixelBuffer {
   private:
     static void OnRelease(void* data, wl_buffer* buffer);
 
-    TColor rgb_;
     wl_buffer* buffer_;
     bool busy_ = false;
 };
