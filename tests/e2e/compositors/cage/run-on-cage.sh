@@ -24,12 +24,13 @@ start_cage() {
   local rotate=$1
   shift
   runs=$((runs + 1))
-  rm -f "$out/pid" "$dir/client.status" "$dir/client.err"
+  rm -f "$out/pid" "$dir/client.status" "$dir/client.err" "$runtime"/wayland-*
   touch "$dir/client.err" "$dir/client.status"
   chmod a+w "$dir/client.err" "$dir/client.status"
-  start_as_user "$dir/cage-$runs.log" env WAYLAND_DEBUG=client cage $rotate -- sh -c \
-    '"$0" "$@" 2>"'"$dir/client.err"'" & echo $! >"'"$out/pid"'"; wait $!; echo $? >"'"$dir/client.status"'"' \
-    "$@"
+  # shellcheck disable=SC2016 # the inner shell expands them
+  start_as_user "$dir/cage-$runs.log" env WAYLAND_DEBUG=client cage ${rotate:+"$rotate"} -- \
+    sh -c 'err=$1 pid=$2 status=$3; shift 3; "$@" 2>"$err" & echo $! >"$pid"; wait $!; echo $? >"$status"' \
+    sh "$dir/client.err" "$out/pid" "$dir/client.status" "$@"
   cage_pid=$started_pid
   until [ -s "$out/pid" ]; do
     kill -0 "$cage_pid" 2>/dev/null || fail "cage did not start"
@@ -37,12 +38,12 @@ start_cage() {
     sleep 0.05
   done
   client_pid=$(cat "$out/pid")
-  socket=
-  until [ -n "$socket" ]; do
-    socket=$(cd "$runtime" && ls wayland-? 2>/dev/null | head -n 1) || true
+  until [ -S "$runtime/wayland-0" ]; do # its own runtime directory: the first name is free
     kill -0 "$cage_pid" 2>/dev/null || fail "cage ended"
     [ $SECONDS -lt $deadline ] || fail "cage made no socket"
+    sleep 0.05
   done
+  socket=wayland-0
 }
 
 # Ends the client by SIGTERM; cage ends with it. The client's status in $status.
@@ -54,7 +55,7 @@ stop_cage() {
   pids=("${pids[@]/$cage_pid/}")
 }
 
-grab() { as_user env WAYLAND_DISPLAY="$socket" grim -t ppm - >"$dir/shot.ppm"; }
+grab() { as_user env WAYLAND_DISPLAY="$socket" timeout 10 grim -t ppm - >"$dir/shot.ppm"; }
 
 # Whether the screen shows pattern 0 whole within $1 seconds; the last verdict in $result.
 shows_pattern0() {
@@ -93,7 +94,7 @@ veskora_run() {
     [ $SECONDS -lt $deadline ] || fail "$result"
     sleep 0.1
   done
-  echo "$result" | sed "s/^/Veskora, $width x $height: /"
+  while read -r line; do echo "Veskora, $width x $height: $line"; done <<<"$result"
   if [ "$pixels" = yes ]; then
     shows_pattern0 10 || fail "Veskora on $width x $height: $result"
     echo "Veskora, $width x $height: $result"

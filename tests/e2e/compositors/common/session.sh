@@ -1,6 +1,7 @@
 # Sourced by the run-on-<compositor>.sh scripts: one compositor session, headless, as an
 # unprivileged user, bounded in time, every process it starts stopped by its PID.
 #   session_begin NAME SECONDS PROGRAM...   the scratch directory, the user and its copies
+#                                           (the first PROGRAM is Veskora)
 # Then: as_user CMD... (foreground), start_as_user LOG CMD... (background, pid in $started_pid),
 # wait_for_socket PID NAME, fail MESSAGE, note MESSAGE.
 
@@ -43,6 +44,12 @@ session_begin() {
   # The user may not see into the build tree: it gets its own copies.
   mkdir "$dir/bin"
   for file in "$@"; do cp "$file" "$dir/bin/"; done
+  cp "$(dirname "$1")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true # the error box module
+  # A sanitizer build's leak suppressions, where the user can read them.
+  if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$dir/bin/lsan.supp"
+    LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$dir/bin/lsan.supp}
+  fi
   chmod -R a+rX "$dir/bin"
   runtime="$dir/runtime"
   mkdir -m 700 "$runtime"

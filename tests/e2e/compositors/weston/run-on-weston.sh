@@ -40,7 +40,7 @@ veskora_pid=$started_pid
 shoot() {
   local file
   rm -f "$out"/*.png
-  (cd "$out" && as_user weston-screenshooter) >"$dir/screenshooter.err" 2>&1 ||
+  (cd "$out" && as_user timeout 10 weston-screenshooter) >"$dir/screenshooter.err" 2>&1 ||
     fail "weston-screenshooter failed"
   for file in "$out"/*.png; do
     [ -f "$file" ] || fail "weston-screenshooter wrote no file"
