@@ -33,7 +33,7 @@ bool ReadPpm(const std::string& path, TShot& shot) {
     }
     shot.Rgb.resize(static_cast<std::size_t>(shot.Width) * static_cast<std::size_t>(shot.Height) *
                     3U);
-    in.read(reinterpret_cast<char*>(shot.Rgb.data()), // NOLINT: bytes of a byte stream
+    in.read(reinterpret_cast<char*>(shot.Rgb.data()),
             static_cast<std::streamsize>(shot.Rgb.size()));
     return in.gcount() == static_cast<std::streamsize>(shot.Rgb.size());
 }
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<std::pair<long, std::uint32_t>> common;
+    common.reserve(seen.size());
     for (const auto& [colour, count] : seen) {
         common.emplace_back(count, colour);
     }
