@@ -20,7 +20,8 @@ start_as_user "$dir/weston.log" weston --backend=headless-backend.so "--use-$ren
 weston_pid=$started_pid
 until [ -S "$runtime/$socket" ]; do
   if ! kill -0 "$weston_pid" 2>/dev/null; then
-    if [ "$renderer" = gl ] && grep -qiE 'egl|gl.renderer' "$dir/weston.log"; then
+    if [ "$renderer" = gl ] && grep -q "gl-renderer" "$dir/weston.log" &&
+      grep -q "failed to create compositor backend" "$dir/weston.log"; then
       note "weston's GL renderer does not start on this machine:"
       tail -n 5 "$dir/weston.log"
       exit 77
