@@ -55,7 +55,7 @@ std::string ExpectOneLineAndStatus1(const std::string& program, const xharness::
     xharness::Process process(launch);
     const auto status = process.WaitExit(FailsWithin);
     Expect(status.has_value(), "still running after 2 s");
-    const std::string error = process.StandardError();
+    std::string error = process.StandardError();
     Expect(status->Exited && status->Code == 1,
            "ended with " + status->Describe() + ", standard error: " + error);
     Expect(!error.empty() && error.find('\n') == error.size() - 1 && error.size() > 1,
