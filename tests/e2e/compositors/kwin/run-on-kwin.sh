@@ -90,7 +90,8 @@ until bus=$(head -n 1 "$dir/bus.addr" 2>/dev/null) && [ -n "$bus" ]; do
   sleep 0.05
 done
 
-# No window animations: a window that fades or zooms in would be judged on KWin's blend.
+# No window animations, as a user may set them: a window that KWin fades or zooms in would
+# otherwise be judged on KWin's blend, caught or missed by where a screenshot falls.
 mkdir -p "$runtime/.config"
 cat >"$runtime/.config/kwinrc" <<EOF
 [Plugins]
