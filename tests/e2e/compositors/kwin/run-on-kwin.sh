@@ -4,7 +4,7 @@
 #   run-on-kwin.sh PROGRAM FAKE-INPUT SCREENSHOT SCREEN-TABLE SCALE
 # The first frame is pattern 0 with nothing else before it; each of the fifteen screens is
 # exact, the solid ones over every pixel and the grid ones in device pixels; presses that
-# raise nothing and a plain Tab leave the screen as it is; Shift closes with status 0 and
+# raise nothing and a plain Tab leave the screen as it is; a double click steps twice; Shift closes with status 0 and
 # nothing on standard error. KWin gets a session bus of its own; input goes through its
 # fake-input protocol (one client, connected throughout: KWin drops the presses of one that
 # has gone), pixels come back through its ScreenShot2 D-Bus interface at native resolution.
@@ -190,6 +190,14 @@ for press in "click middle" "click side" "scroll"; do
   input_do "$press"
   expect_still 13 "$press"
 done
+# A double click is two presses: two screens back, then two forward.
+input_do click left
+input_do click left
+expect_screen 11 | sed 's/$/ after a left double click/'
+input_do click right
+input_do click right
+expect_screen 13 | sed 's/$/ after a right double click/'
+expect_still 13 "the double clicks"
 input_do key 15 # Tab
 sleep 0.3
 kill -0 "$veskora_pid" 2>/dev/null || fail "Tab closed Veskora"
