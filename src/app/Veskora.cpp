@@ -1,10 +1,13 @@
 #include "FrmMainUnit1.h"
+#include "PlatformWindowSystem.h"
 #include "forms/Application.h"
 
 using namespace forms;
 
 // No command line is read: the arguments are ignored.
 int main() {
+    // Which display to talk to is the program's choice; the form library knows none.
+    Application->UseWindowSystem(OpenPlatformWindowSystem);
     try {
         Application->Initialize();
         Application->Title = "Veskora";
