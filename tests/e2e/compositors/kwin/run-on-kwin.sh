@@ -4,118 +4,60 @@
 #   run-on-kwin.sh PROGRAM FAKE-INPUT SCREENSHOT SCREEN-TABLE SCALE
 # The first frame is pattern 0 with nothing else before it; each of the fifteen screens is
 # exact, the solid ones over every pixel and the grid ones in device pixels; presses that
-# raise nothing and a plain Tab leave the screen as it is; a double click steps twice; Shift closes with status 0 and
-# nothing on standard error. KWin gets a session bus of its own; input goes through its
-# fake-input protocol (one client, connected throughout: KWin drops the presses of one that
-# has gone), pixels come back through its ScreenShot2 D-Bus interface at native resolution.
-# As root everything runs as an unprivileged user, like a desktop session.
+# raise nothing and a plain Tab leave the screen as it is; a double click steps twice; Shift
+# closes with status 0 and nothing on standard error. KWin gets a session bus of its own;
+# input goes through its fake-input protocol (one client, connected throughout: KWin drops the
+# presses of one that has gone), pixels come back through its ScreenShot2 D-Bus interface at
+# native resolution. As root everything runs as an unprivileged user, like a desktop session.
 set -euo pipefail
 
 program=$1 input=$2 screenshot=$3 table=$4 scale=$5
 width=1280 height=720 # KWin's logical size; the device pixels are these times the scale
-deadline=$((SECONDS + 150))
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in kwin.log veskora.err input.err bus.err; do
-    [ -s "$dir/$log" ] && { echo "--- $log" >&2; tail -n 30 "$dir/$log" >&2; }
-  done
-  exit 1
-}
-
 kwin=$(command -v kwin_wayland || true)
-dir=$(mktemp -d /tmp/veskora-kwin.XXXXXX)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-[ -n "$kwin" ] || fail "kwin_wayland is not installed (Debian: kwin-wayland)"
-command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (Debian: dbus)"
-
-# --- who runs it, where --------------------------------------------------------------------
-user=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-  user=veskora-e2e
-  id -u "$user" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
-    id -u "$user" >/dev/null # another run made it first
-fi
-chmod 711 "$dir" # the user reaches its runtime directory and copies, nothing else
-
-# The user may not see into the build tree: it gets its own copies. KWin's own binary carries
-# a file capability (CAP_SYS_RESOURCE, for real-time scheduling) that a container without it
-# refuses to exec for an unprivileged user; a plain copy has none and runs the same.
-mkdir "$dir/bin"
-cp "$program" "$input" "$screenshot" "$table" "$dir/bin/"
-cp "$(dirname "$program")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true
-cp "$kwin" "$dir/bin/kwin_wayland"
-if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
-  cp "${BASH_REMATCH[1]}" "$dir/bin/lsan.supp"
-  LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$dir/bin/lsan.supp}
-fi
-chmod -R a+rX "$dir/bin"
-runtime="$dir/runtime"
-mkdir -m 700 "$runtime"
-chown "$user" "$runtime"
+[ -n "$kwin" ] || { echo "FAIL: kwin_wayland is not installed (Debian: kwin-wayland)" >&2; exit 1; }
+common=$(cd "$(dirname "$0")/../common" && pwd)
+# shellcheck source=../common/session.sh
+source "$common/session.sh"
+session_begin kwin 150 "$program" "$input" "$screenshot" "$table"
 bin="$dir/bin"
 check="$bin/$(basename "$table")"
-socket="veskora-kwin-$$-$RANDOM"
+# KWin's own binary carries a file capability (CAP_SYS_RESOURCE, for real-time scheduling)
+# that a container without it refuses to exec for an unprivileged user; a plain copy has none
+# and runs the same.
+cp "$kwin" "$bin/kwin_wayland"
+chmod a+rx "$bin/kwin_wayland"
 
-# The command prefix that runs a program as the user in a clean environment, in "ucmd"; both
-# setpriv and env exec, so a process started with it in the background has the pid in $!.
-bus=""
-user_cmd() {
-  ucmd=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime"
-        ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} WAYLAND_DISPLAY="$socket"
-        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
-        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
-        ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS})
-  if [ "$(id -u)" -eq 0 ]; then
-    ucmd=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "${ucmd[@]}")
-  fi
-}
-as_user() { user_cmd; "${ucmd[@]}" "$@"; }
-
-# --- a session bus and the compositor --------------------------------------------------------
-user_cmd
-"${ucmd[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 \
-  >"$dir/bus.addr" 2>"$dir/bus.err" &
-pids+=($!)
-until bus=$(head -n 1 "$dir/bus.addr" 2>/dev/null) && [ -n "$bus" ]; do
-  [ $SECONDS -lt $((deadline - 140)) ] || fail "no session bus within 10 s"
+# A session bus of the test's own, as dbus-run-session would make, but at a known address and
+# with a PID to stop it by.
+bus="$runtime/bus"
+start_as_user "$dir/bus.log" dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus"
+until [ -S "$bus" ]; do
+  kill -0 "$started_pid" 2>/dev/null || fail "the session bus did not start"
+  [ $SECONDS -lt $deadline ] || fail "no session bus"
   sleep 0.05
 done
+socket="veskora-kwin-$$-$RANDOM"
+user_env=(DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" WAYLAND_DISPLAY="$socket"
+  KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)
 
 # No window animations, as a user may set them: a window that KWin fades or zooms in would
 # otherwise be judged on KWin's blend, caught or missed by where a screenshot falls.
-mkdir -p "$runtime/.config"
-cat >"$runtime/.config/kwinrc" <<EOF
-[Plugins]
-kwin4_effect_fadeEnabled=false
-kwin4_effect_scaleEnabled=false
-slideEnabled=false
-EOF
-cat >"$runtime/.config/kdeglobals" <<EOF
-[KDE]
-AnimationDurationFactor=0
-EOF
+mkdir "$runtime/.config"
+printf '%s\n' '[Plugins]' kwin4_effect_fadeEnabled=false kwin4_effect_scaleEnabled=false \
+  slideEnabled=false >"$runtime/.config/kwinrc"
+printf '%s\n' '[KDE]' AnimationDurationFactor=0 >"$runtime/.config/kdeglobals"
 chown -R "$user" "$runtime/.config"
 
-user_cmd
 started_kwin=$SECONDS
-"${ucmd[@]}" "$bin/kwin_wayland" --virtual --width "$width" --height "$height" \
-  --scale "$scale" --socket "$socket" --no-lockscreen --no-global-shortcuts --no-kactivities \
-  >"$dir/kwin.log" 2>&1 &
-pids+=($!)
-kwin_pid=$!
+start_as_user "$dir/kwin.log" "$bin/kwin_wayland" --virtual --width "$width" \
+  --height "$height" --scale "$scale" --socket "$socket" --no-lockscreen \
+  --no-global-shortcuts --no-kactivities
+kwin_pid=$started_pid
+wait_for_socket "$kwin_pid" "$socket"
 shot() { as_user "$bin/$(basename "$screenshot")"; }
-# Up when its socket is there and it answers a screenshot.
-until [ -S "$runtime/$socket" ] && shot >"$dir/before.ppm" 2>/dev/null; do
-  kill -0 "$kwin_pid" 2>/dev/null || fail "KWin did not start"
+# Up when it answers a screenshot.
+until shot >"$dir/before.ppm" 2>/dev/null; do
+  kill -0 "$kwin_pid" 2>/dev/null || fail "KWin ended as it started"
   [ $SECONDS -lt $((deadline - 120)) ] || fail "KWin gave no screenshot within 30 s"
   sleep 0.1
 done
@@ -134,10 +76,8 @@ input_do() {
 input_do move $((width / 2)) $((height / 2))
 
 # --- the program ---------------------------------------------------------------------------
-user_cmd
-"${ucmd[@]}" "$bin/$(basename "$program")" 2>"$dir/veskora.err" &
-veskora_pid=$!
-pids+=("$veskora_pid")
+start_as_user "$dir/veskora.err" "$bin/$(basename "$program")"
+veskora_pid=$started_pid
 
 # Waits (bounded) until the screen shows exactly pattern $1.
 expect_screen() {
@@ -202,16 +142,10 @@ input_do key 15 # Tab
 sleep 0.3
 kill -0 "$veskora_pid" 2>/dev/null || fail "Tab closed Veskora"
 expect_still 13 "Tab"
-echo "not driven here: minimizing through a task bar (a virtual KWin has no Plasma shell)"
+note "minimizing and restoring through a task bar: a virtual KWin has no Plasma shell"
 
 input_do key 42 # left Shift
-for _ in $(seq 1 100); do
-  kill -0 "$veskora_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$veskora_pid" 2>/dev/null && fail "Shift did not close Veskora"
-status=0
-wait "$veskora_pid" || status=$?
+wait_for_exit "$veskora_pid" "Shift did not close Veskora"
 [ "$status" -eq 0 ] || fail "exit status $status after Shift"
 [ ! -s "$dir/veskora.err" ] || fail "unexpected standard error: $(cat "$dir/veskora.err")"
 echo "Shift closed Veskora with status 0, nothing on standard error"
