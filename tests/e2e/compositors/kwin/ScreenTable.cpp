@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,11 @@ std::uint32_t At(const TImage& image, int x, int y) {
            (static_cast<std::uint32_t>(image.Rgb[at + 1]) << 8U) | image.Rgb[at + 2];
 }
 
+// Through a stream: GCC 12 warns falsely (restrict) on a chain of string additions here.
 std::string Name(std::uint32_t word) {
-    return "(" + std::to_string(word >> 16U) + "," + std::to_string((word >> 8U) & 0xFFU) + "," +
-           std::to_string(word & 0xFFU) + ")";
+    std::ostringstream out;
+    out << "(" << (word >> 16U) << "," << ((word >> 8U) & 0xFFU) << "," << (word & 0xFFU) << ")";
+    return out.str();
 }
 
 std::vector<bool> Marks(int extent, const std::vector<int>& positions) {
