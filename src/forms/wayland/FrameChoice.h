@@ -34,9 +34,9 @@ struct TSolidOffers {
 // catches the samples a compositor takes just past the centre's edge (pixman rounds past it,
 // linear filtering blends across it). A compositor may keep one texture for the surface and
 // refresh it only where the damage maps through the viewport, which never reaches the ring
-// (KWin does): so each solid frame takes the other of two sizes than the frame before it, a
-// size change makes any compositor allocate its texture anew, and a new texture is uploaded
-// whole, ring included.
+// (KWin 5.27 does). So each solid frame's buffer differs in size from the one shown before
+// it: a new size makes the compositor allocate its texture anew, and a new texture is
+// uploaded whole, ring included.
 inline constexpr TSize SmallBufferSize{3, 3};
 inline constexpr TSize OtherSmallBufferSize{4, 4};
 
