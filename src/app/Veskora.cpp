@@ -1,10 +1,16 @@
 #include "FrmMainUnit1.h"
 #include "forms/Application.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 using namespace forms;
 
-// No command line is read: the arguments are ignored.
-int main() {
+namespace {
+
+int RunVeskora() {
     try {
         Application->Initialize();
         Application->Title = "Veskora";
@@ -23,3 +29,17 @@ int main() {
     }
     return 0;
 }
+
+} // namespace
+
+// No command line is read: the arguments are ignored.
+#ifdef _WIN32
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int /*show*/) {
+    return RunVeskora();
+}
+#else
+int main() {
+    return RunVeskora();
+}
+#endif

@@ -1,0 +1,40 @@
+# veskora_windows_program(<target>): makes <target> the one-file Windows program: the Unicode
+# GUI entry point, everything linked in statically (no DLL but Windows' own beside it), and
+# its resources: the icon MAINICON, the version, the manifest.
+include(ExternalProject)
+
+# The icon is written from MAINICON.xpm by a tool of ours that runs here, on the build
+# machine, so it is built apart with the build machine's own compiler.
+set(VESKORA_HOST_TOOLS "${PROJECT_BINARY_DIR}/host-tools")
+set(VESKORA_XPM_TO_ICO "${VESKORA_HOST_TOOLS}/veskora_xpm_to_ico")
+ExternalProject_Add(veskora_host_tools
+  SOURCE_DIR "${PROJECT_SOURCE_DIR}/tools/xpm-to-ico"
+  BINARY_DIR "${VESKORA_HOST_TOOLS}"
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS "${VESKORA_XPM_TO_ICO}"
+  BUILD_ALWAYS ON)
+
+function(veskora_windows_program target)
+  set(app "${PROJECT_SOURCE_DIR}/src/app")
+  set(gen "${CMAKE_CURRENT_BINARY_DIR}/windows")
+  set(ico "${gen}/MAINICON.ico")
+  add_custom_command(OUTPUT "${ico}"
+    COMMAND "${VESKORA_XPM_TO_ICO}" "${app}/MAINICON.xpm" "${ico}"
+    DEPENDS veskora_host_tools "${app}/MAINICON.xpm"
+    COMMENT "Writing MAINICON.ico from MAINICON.xpm" VERBATIM)
+  add_custom_target(${target}_icon DEPENDS "${ico}")
+
+  set(VESKORA_ICON_FILE "${ico}")
+  set(VESKORA_MANIFEST_FILE "${gen}/${target}.exe.manifest")
+  configure_file("${app}/Veskora.manifest.in" "${VESKORA_MANIFEST_FILE}" @ONLY)
+  configure_file("${app}/Veskora.rc.in" "${gen}/${target}.rc" @ONLY)
+  target_sources(${target} PRIVATE "${gen}/${target}.rc")
+  set_source_files_properties("${gen}/${target}.rc" PROPERTIES
+    OBJECT_DEPENDS "${ico};${VESKORA_MANIFEST_FILE}")
+  add_dependencies(${target} ${target}_icon)
+
+  target_link_options(${target} PRIVATE -municode -mwindows -static -Wl,--gc-sections
+    $<$<CONFIG:Release,MinSizeRel>:-s>)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}" SUFFIX ".exe")
+endfunction()
