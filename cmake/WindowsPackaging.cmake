@@ -14,22 +14,26 @@ set(CPACK_PACKAGE_FILE_NAME "${VESKORA_PACKAGE_BASENAME}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-# The msi takes the program stripped, as the zip does.
+# wixl takes files by paths relative to where it runs: the msi's files are staged together,
+# the program stripped as in the zip.
 find_program(VESKORA_WIXL wixl)
 set(stage "${PROJECT_BINARY_DIR}/msi")
-set(VESKORA_MSI_EXE "${stage}/veskora.exe")
-set(VESKORA_MSI_ICON "${PROJECT_BINARY_DIR}/src/app/windows/MAINICON.ico")
-set(VESKORA_MSI_README "${PROJECT_SOURCE_DIR}/README.md")
-set(VESKORA_MSI_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 configure_file("${PROJECT_SOURCE_DIR}/data/windows/veskora.wxs.in" "${stage}/veskora.wxs" @ONLY)
 set(msi "${PROJECT_BINARY_DIR}/${VESKORA_PACKAGE_BASENAME}.msi")
-add_custom_command(OUTPUT "${VESKORA_MSI_EXE}"
-  COMMAND "${CMAKE_STRIP}" -o "${VESKORA_MSI_EXE}" "$<TARGET_FILE:veskora>"
-  DEPENDS veskora VERBATIM)
+set(ico "${PROJECT_BINARY_DIR}/src/app/windows/MAINICON.ico")
+add_custom_command(OUTPUT "${stage}/veskora.exe" "${stage}/veskora.ico" "${stage}/README.md"
+                          "${stage}/LICENSE.txt"
+  COMMAND "${CMAKE_STRIP}" -o "${stage}/veskora.exe" "$<TARGET_FILE:veskora>"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${ico}" "${stage}/veskora.ico"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/README.md" "${stage}/README.md"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/LICENSE.txt"
+  DEPENDS veskora veskora_icon "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+  VERBATIM)
 if(VESKORA_WIXL)
   add_custom_command(OUTPUT "${msi}"
-    COMMAND "${VESKORA_WIXL}" --arch x64 -o "${msi}" "${stage}/veskora.wxs"
-    DEPENDS "${VESKORA_MSI_EXE}" "${stage}/veskora.wxs" veskora_icon
+    COMMAND "${VESKORA_WIXL}" --arch x64 -o "${msi}" veskora.wxs
+    DEPENDS "${stage}/veskora.exe" "${stage}/veskora.wxs"
+    WORKING_DIRECTORY "${stage}"
     COMMENT "Building ${VESKORA_PACKAGE_BASENAME}.msi with wixl" VERBATIM)
 else()
   add_custom_command(OUTPUT "${msi}"
