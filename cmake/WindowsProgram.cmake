@@ -1,5 +1,4 @@
-# veskora_windows_program(<target>): makes <target> the one-file Windows program: the Unicode
-# GUI entry point, everything linked in statically (no DLL but Windows' own beside it), and
+# veskora_windows_program(<target>): makes <target> a one-file Windows GUI program: everything linked in statically (no DLL but Windows' own beside it), and
 # its resources: the icon MAINICON, the version, the manifest.
 include(ExternalProject)
 
@@ -34,7 +33,7 @@ function(veskora_windows_program target)
     OBJECT_DEPENDS "${ico};${VESKORA_MANIFEST_FILE}")
   add_dependencies(${target} ${target}_icon)
 
-  target_link_options(${target} PRIVATE -municode -mwindows -static -Wl,--gc-sections
+  target_link_options(${target} PRIVATE -mwindows -static -Wl,--gc-sections
     $<$<CONFIG:Release,MinSizeRel>:-s>)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}" SUFFIX ".exe")
 endfunction()

@@ -238,18 +238,6 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
         switch (wParam & 0xFFF0U) {
         case SC_KEYMENU:
             return 0;
-        case SC_MINIMIZE: // from a window manager or the keyboard: the program minimizes
-            DefWindowProcW(hwnd, message, wParam, lParam);
-            if (application_ != nullptr && IsIconic(application_) == FALSE) {
-                ::ShowWindow(application_, SW_SHOWMINNOACTIVE);
-            }
-            return 0;
-        case SC_RESTORE:
-            DefWindowProcW(hwnd, message, wParam, lParam);
-            if (application_ != nullptr && IsIconic(application_) != FALSE) {
-                ::ShowWindow(application_, SW_RESTORE);
-            }
-            return 0;
         default:
             break;
         }
