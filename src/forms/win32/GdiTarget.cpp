@@ -7,15 +7,9 @@ void FillSolid(HDC dc, TColor rgb, const RECT& rect) {
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void TGdiTarget::Bind(HDC dc, TSize size, std::vector<TFill>* record) {
+void TGdiTarget::Bind(HDC dc, TSize size) {
     dc_ = dc;
     size_ = size;
-    record_ = record;
-}
-
-void TGdiTarget::Unbind() {
-    dc_ = nullptr;
-    record_ = nullptr;
 }
 
 void TGdiTarget::FillRects(TColor rgb, std::span<const TRect> rects) {
@@ -24,9 +18,6 @@ void TGdiTarget::FillRects(TColor rgb, std::span<const TRect> rects) {
     }
     for (const TRect& r : rects) {
         FillSolid(dc_, rgb, RECT{r.Left, r.Top, r.Right, r.Bottom});
-        if (record_ != nullptr) {
-            record_->push_back({rgb, r});
-        }
     }
 }
 

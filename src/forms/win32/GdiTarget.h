@@ -3,22 +3,13 @@
 #include "forms/RasterTarget.h"
 #include "forms/win32/WinApi.h"
 
-#include <vector>
-
 namespace forms::win32 {
-
-// One fill as drawn, kept so that a window can be drawn again without its form.
-struct TFill {
-    TColor Rgb = 0;
-    TRect Rect;
-};
 
 // A paint's device context as the canvas's target: every rectangle is a GDI solid fill
 // with the DC brush, so no brush is made or freed per colour. GDI clips to the update region.
 class TGdiTarget final : public TRasterTarget {
   public:
-    void Bind(HDC dc, TSize size, std::vector<TFill>* record);
-    void Unbind();
+    void Bind(HDC dc, TSize size);
 
     [[nodiscard]] TSize Size() const override { return size_; }
     void FillRects(TColor rgb, std::span<const TRect> rects) override;
@@ -26,7 +17,6 @@ class TGdiTarget final : public TRasterTarget {
   private:
     HDC dc_ = nullptr;
     TSize size_;
-    std::vector<TFill>* record_ = nullptr;
 };
 
 // Fills rect of dc with one colour, exactly at 24 and 32 bits.

@@ -16,6 +16,8 @@ constexpr const wchar_t* FormClass = L"VeskoraForm";
 constexpr const wchar_t* IconName = L"MAINICON";
 // Posted to the application window when it is activated: activation goes on to the form.
 constexpr UINT ActivateFormMessage = WM_APP + 1;
+// Posted to this thread by an error box's thread when the user has dismissed the box.
+constexpr UINT BoxDoneMessage = WM_APP + 2;
 
 [[nodiscard]] TRect RectOf(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
@@ -79,6 +81,7 @@ TWin32WindowSystem::TWin32WindowSystem()
 }
 
 TWin32WindowSystem::~TWin32WindowSystem() {
+    boxes_.clear();
     for (const auto& [handle, window] : windows_) {
         ::DestroyWindow(window.Hwnd);
     }
@@ -194,9 +197,12 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
         }
         return TRUE;
     }
-    case WM_PAINT: // reaches here only from a loop not ours, such as the error box's
-        PaintWithoutForm(window);
+    case WM_PAINT: { // only from a loop not ours (none is run): erased, and no more
+        PAINTSTRUCT ps{};
+        ::BeginPaint(hwnd, &ps);
+        ::EndPaint(hwnd, &ps);
         return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // The capture lets the release reach this window wherever the pointer goes.
@@ -269,23 +275,6 @@ void TWin32WindowSystem::OnButton(THandle handle, HWND /*hwnd*/, TMouseButton bu
         TEvent::MouseDown(handle, button, MouseShiftState(wParam, twice), PointOf(lParam)));
 }
 
-// While a loop not ours runs (the error box), the form cannot paint: what it drew last is
-// drawn again, which is what it would draw, as nothing can change under the box.
-void TWin32WindowSystem::PaintWithoutForm(TWindow& window) {
-    PAINTSTRUCT ps{};
-    HDC dc = ::BeginPaint(window.Hwnd, &ps);
-    if (dc == nullptr) {
-        return;
-    }
-    for (const TFill& fill : window.Drawn) {
-        const TRect r = Intersect(fill.Rect, RectOf(ps.rcPaint));
-        if (!r.IsEmpty()) {
-            FillSolid(dc, fill.Rgb, RECT{r.Left, r.Top, r.Right, r.Bottom});
-        }
-    }
-    ::EndPaint(window.Hwnd, &ps);
-}
-
 TWin32WindowSystem::TWindow* TWin32WindowSystem::Find(THandle window) {
     const auto it = windows_.find(window);
     return it != windows_.end() ? &it->second : nullptr;
@@ -332,7 +321,7 @@ THandle TWin32WindowSystem::CreateWindow(const TWindowParams& params) {
         throw EWindowSystemError("cannot create a window");
     }
     const THandle handle = next_++;
-    windows_[handle] = {hwnd, params.Background, params.Maximized, false, {}};
+    windows_[handle] = {hwnd, params.Background, params.Maximized, false};
     return handle;
 }
 
@@ -425,21 +414,17 @@ void TWin32WindowSystem::Erase(THandle window, const TRect& area) {
 TRasterTarget& TWin32WindowSystem::BeginPaint(THandle window) {
     TWindow* w = Find(window);
     if (w == nullptr || painting_ != nullptr) {
-        target_.Bind(nullptr, {}, nullptr);
+        target_.Bind(nullptr, {});
         return target_;
     }
     painting_ = w->Hwnd;
     HDC dc = ::BeginPaint(painting_, &paint_); // erases first, through WM_ERASEBKGND
-    const TSize size = ClientSize(window);
-    if (RectOf(paint_.rcPaint) == RectOfSize(size)) {
-        w->Drawn.clear();
-    }
-    target_.Bind(dc, size, &w->Drawn);
+    target_.Bind(dc, ClientSize(window));
     return target_;
 }
 
 void TWin32WindowSystem::EndPaint(THandle /*window*/) {
-    target_.Unbind();
+    target_.Bind(nullptr, {});
     if (painting_ != nullptr) {
         ::EndPaint(painting_, &paint_);
         painting_ = nullptr;
@@ -457,6 +442,10 @@ bool TWin32WindowSystem::PumpOne() {
     MSG msg{};
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) {
         return false;
+    }
+    if (msg.hwnd == nullptr && msg.message == BoxDoneMessage) {
+        pending_.push_back(TEvent::BoxDismissed(static_cast<THandle>(msg.wParam)));
+        return true;
     }
     if (msg.message == WM_QUIT) {
         pending_.push_back(TEvent::EndSession());
@@ -500,35 +489,42 @@ TEvent TWin32WindowSystem::WaitEvent() {
     }
 }
 
-// MessageBoxW runs its own loop until OK: the box is dismissed when this returns. The form
-// is disabled meanwhile, so it takes no press, and is repainted from what it drew last.
+// The box's own loop runs on its thread; this one goes on, with the form disabled, so that
+// it takes no press and still repaints when uncovered.
 THandle TWin32WindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
                                          const std::string& text) {
-    TWindow* form = Find(owner);
+    const TWindow* form = Find(owner);
     HWND disabled = form != nullptr ? form->Hwnd : nullptr;
+    // Owned by the form it reports on, so that it stays above that window even where a
+    // window manager keeps a fullscreen window above every dialog but its own (Wine's
+    // windows under openbox); before anything is shown it has a task-bar entry of its own.
+    HWND boxOwner = disabled != nullptr && IsWindowVisible(disabled) != FALSE ? disabled : nullptr;
+    const THandle box = next_++;
+    auto thread = std::make_unique<TErrorBoxThread>(boxOwner, Utf16Of(caption), Utf16Of(text),
+                                                    BoxDoneMessage, WPARAM{box});
+    if (!thread->Started()) {
+        return NoHandle;
+    }
     if (disabled != nullptr) {
         EnableWindow(disabled, FALSE);
     }
-    // Before the program is on the task bar the box needs an entry of its own.
-    HWND boxOwner = applicationShown_ ? application_ : nullptr;
-    const std::wstring wideText = Utf16Of(text);
-    const std::wstring wideCaption = Utf16Of(caption);
-    const int answer = MessageBoxW(boxOwner, wideText.c_str(), wideCaption.c_str(),
-                                   MB_ICONSTOP | MB_OK | MB_SETFOREGROUND);
-    if (disabled != nullptr) {
-        EnableWindow(disabled, TRUE);
-        if (IsWindowVisible(disabled) != FALSE && IsIconic(disabled) == FALSE) {
-            SetActiveWindow(disabled);
-        }
-    }
-    if (answer == 0) {
-        return NoHandle;
-    }
-    const THandle box = next_++;
-    pending_.push_back(TEvent::BoxDismissed(box));
+    boxes_[box] = {std::move(thread), disabled};
     return box;
 }
 
-void TWin32WindowSystem::CloseErrorBox(THandle /*box*/) {}
+void TWin32WindowSystem::CloseErrorBox(THandle box) {
+    const auto it = boxes_.find(box);
+    if (it == boxes_.end()) {
+        return;
+    }
+    HWND disabled = it->second.Disabled;
+    boxes_.erase(it); // closes the box if it is still up
+    if (disabled != nullptr) {
+        EnableWindow(disabled, TRUE);
+        if (IsWindowVisible(disabled) != FALSE && IsIconic(disabled) == FALSE) {
+            SetForegroundWindow(disabled);
+        }
+    }
+}
 
 } // namespace forms::win32

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "forms/WindowSystem.h"
+#include "forms/win32/ErrorBoxThread.h"
 #include "forms/win32/GdiTarget.h"
 #include "forms/win32/WinApi.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace forms::win32 {
 
@@ -44,7 +45,6 @@ class TWin32WindowSystem final : public TWindowSystem {
         TColor Background = 0;
         bool Maximized = false;
         bool ShowOnRestore = false; // asked to show while the program was minimized
-        std::vector<TFill> Drawn;   // what the form drew since the last whole paint
     };
 
     static LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,7 +55,6 @@ class TWin32WindowSystem final : public TWindowSystem {
     bool OnSessionMessage(UINT message, WPARAM wParam, LRESULT& result);
     void OnButton(THandle handle, HWND hwnd, TMouseButton button, bool twice, WPARAM wParam,
                   LPARAM lParam);
-    void PaintWithoutForm(TWindow& window);
     void CreateApplicationWindow(const TWindowParams& params);
     void ShowApplicationWindow();
     void ShowForm(TWindow& window);
@@ -79,6 +78,11 @@ class TWin32WindowSystem final : public TWindowSystem {
     TGdiTarget target_;
     PAINTSTRUCT paint_{};
     HWND painting_ = nullptr;
+    struct TBox {
+        std::unique_ptr<TErrorBoxThread> Thread;
+        HWND Disabled = nullptr; // the form the box is for, disabled while it is up
+    };
+    std::map<THandle, TBox> boxes_;
 };
 
 } // namespace forms::win32
