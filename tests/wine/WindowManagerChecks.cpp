@@ -16,7 +16,37 @@ bool Iconic(xharness::Connection& x, xcb_window_t window) {
     return state && !state->Words().empty() && state->Words()[0] == IconicState;
 }
 
-// Minimized through the window manager (as from the task bar) and back: the screen survives.
+// The entry a task bar restores: the program's client that the window manager holds iconic.
+xcb_window_t WaitForIconic(xharness::Connection& x, const std::string& instance) {
+    xcb_window_t found = XCB_WINDOW_NONE;
+    const bool iconic = xharness::WaitUntil(
+        [&] {
+            for (const auto client : xharness::ClientsOfClass(x, instance)) {
+                if (Iconic(x, client)) {
+                    found = client;
+                    return true;
+                }
+            }
+            return false;
+        },
+        StartBound);
+    if (!iconic) {
+        std::string seen;
+        for (const auto client : xharness::ClientsOfClass(x, instance)) {
+            const auto area = x.Geometry(client);
+            seen += " " + std::to_string(client) + (area ? " " + area->Describe() : "") +
+                    (x.IsViewable(client) ? " viewable" : " unmapped") +
+                    (x.GetProperty(client, "WM_STATE") ? "" : " (not managed)");
+        }
+        throw CheckFailed("no window of class " + instance +
+                          " iconified by the window manager (a task-bar entry to restore); saw" +
+                          seen);
+    }
+    return found;
+}
+
+// Minimized through the window manager (as from the task bar) and restored from the entry the
+// window manager then holds iconic: the screen survives.
 void MinimizeRestore(const Wine& wine, xharness::Desktop& desktop, const Builds& builds) {
     Program program(wine, desktop, builds.Program);
     const auto window = program.WaitForWindow();
@@ -29,9 +59,8 @@ void MinimizeRestore(const Wine& wine, xharness::Desktop& desktop, const Builds&
     x.SendToRoot(window, "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
     Expect(xharness::WaitUntil([&] { return !x.IsViewable(window); }, ChangeBound),
            "still viewable after WM_CHANGE_STATE Iconic");
-    x.SendToRoot(window, "_NET_ACTIVE_WINDOW", {SourcePager, 0, 0, 0, 0});
-    Expect(xharness::WaitUntil([&] { return x.IsViewable(window); }, ChangeBound),
-           "not viewable after _NET_ACTIVE_WINDOW");
+    const auto entry = WaitForIconic(x, program.Instance());
+    x.SendToRoot(entry, "_NET_ACTIVE_WINDOW", {SourcePager, 0, 0, 0, 0});
     program.WaitForScreen(5);
     program.WaitForFocus();
     program.Click(3);
@@ -44,30 +73,7 @@ void MinimizeRestore(const Wine& wine, xharness::Desktop& desktop, const Builds&
 void StartedMinimized(const Wine& wine, xharness::Desktop& desktop, const Builds& builds) {
     Program program(wine, desktop, builds.Program, TShow::Minimized);
     auto& x = desktop.X();
-    xcb_window_t window = XCB_WINDOW_NONE;
-    const bool found = xharness::WaitUntil(
-        [&] {
-            for (const auto client : xharness::ClientsOfClass(x, program.Instance())) {
-                if (Iconic(x, client)) {
-                    window = client;
-                    return true;
-                }
-            }
-            return false;
-        },
-        StartBound);
-    if (!found) {
-        std::string seen;
-        for (const auto client : xharness::ClientsOfClass(x, program.Instance())) {
-            const auto area = x.Geometry(client);
-            seen += " " + std::to_string(client) + (area ? " " + area->Describe() : "") +
-                    (x.IsViewable(client) ? " viewable" : " unmapped") +
-                    (x.GetProperty(client, "WM_STATE") ? "" : " (not managed)");
-        }
-        throw CheckFailed("no window of class " + program.Instance() +
-                          " iconified by the window manager (a task-bar entry to restore); saw" +
-                          seen);
-    }
+    const auto window = WaitForIconic(x, program.Instance());
     const auto blue = x.Format().FromRgb(ScreenRgb[0]);
     const auto centre = program.Monitor();
     const auto pixel =
