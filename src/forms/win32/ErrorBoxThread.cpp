@@ -1,5 +1,6 @@
 #include "forms/win32/ErrorBoxThread.h"
 
+#include <memory>
 #include <utility>
 
 namespace forms::win32 {
@@ -12,10 +13,13 @@ constexpr DWORD CloseWait = 2000;
 } // namespace
 
 TErrorBoxThread::TErrorBoxThread(HWND owner, std::wstring caption, std::wstring text, UINT done,
-                                 WPARAM id)
-    : owner_(owner), caption_(std::move(caption)), text_(std::move(text)), done_(done), id_(id),
-      opener_(GetCurrentThreadId()) {
-    thread_ = CreateThread(nullptr, 0, Run, this, 0, &threadId_);
+                                 WPARAM id) {
+    auto request = std::make_unique<TRequest>(
+        TRequest{owner, std::move(caption), std::move(text), done, id, GetCurrentThreadId()});
+    thread_ = CreateThread(nullptr, 0, Run, request.get(), 0, &threadId_);
+    if (thread_ != nullptr) {
+        static_cast<void>(request.release()); // the thread's now
+    }
 }
 
 TErrorBoxThread::~TErrorBoxThread() {
@@ -54,11 +58,11 @@ BOOL CALLBACK TErrorBoxThread::CloseBox(HWND hwnd, LPARAM /*unused*/) {
     return TRUE;
 }
 
-DWORD WINAPI TErrorBoxThread::Run(LPVOID self) {
-    const auto* box = static_cast<const TErrorBoxThread*>(self);
-    MessageBoxW(box->owner_, box->text_.c_str(), box->caption_.c_str(),
+DWORD WINAPI TErrorBoxThread::Run(LPVOID request) {
+    const std::unique_ptr<TRequest> box(static_cast<TRequest*>(request));
+    MessageBoxW(box->Owner, box->Text.c_str(), box->Caption.c_str(),
                 MB_ICONSTOP | MB_OK | MB_SETFOREGROUND);
-    PostThreadMessageW(box->opener_, box->done_, box->id_, 0);
+    PostThreadMessageW(box->Opener, box->Done, box->Id, 0);
     return 0;
 }
 

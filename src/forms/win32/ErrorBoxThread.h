@@ -21,16 +21,21 @@ class TErrorBoxThread {
     [[nodiscard]] bool Started() const { return thread_ != nullptr; }
 
   private:
-    static DWORD WINAPI Run(LPVOID self);
+    // What the box's thread needs, owned by that thread, so that it outlives this object if
+    // the thread outlives the wait for it.
+    struct TRequest {
+        HWND Owner;
+        std::wstring Caption;
+        std::wstring Text;
+        UINT Done;
+        WPARAM Id;
+        DWORD Opener;
+    };
+
+    static DWORD WINAPI Run(LPVOID request);
     static BOOL CALLBACK CloseBox(HWND hwnd, LPARAM unused);
     void WaitPumpingSentMessages() const;
 
-    HWND owner_;
-    std::wstring caption_;
-    std::wstring text_;
-    UINT done_;
-    WPARAM id_;
-    DWORD opener_;
     DWORD threadId_ = 0;
     HANDLE thread_ = nullptr;
 };
