@@ -62,7 +62,7 @@ void BoxAndLoopGoesOn(const Wine& wine, xharness::Desktop& desktop, const Builds
                StartBound, std::chrono::milliseconds(50)),
            "no message box after the throwing press");
     Expect(boxes.size() == 1 && boxes[0].Caption == "Veskora" && boxes[0].Text == "boom.",
-           "expected one box \"Veskora\": \"boom.\", saw " + Describe(boxes));
+           R"(expected one box "Veskora": "boom.", saw )" + Describe(boxes));
     const auto& monitor = program.Monitor();
     const xharness::Rectangle corner{monitor.X + 2, monitor.Y + 2, 1, 1};
     const auto red = desktop.X().Format().FromRgb(ScreenRgb[1]);

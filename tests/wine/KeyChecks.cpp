@@ -41,8 +41,9 @@ void Closes(const Wine& wine, xharness::Desktop& desktop, const Builds& builds,
         keyboard.KeyDown(held);
     }
     keyboard.Tap(key.Key);
-    for (auto held = key.Held.rbegin(); held != key.Held.rend(); ++held) {
-        keyboard.KeyUp(*held);
+    const std::vector<std::uint32_t> releasing(key.Held.rbegin(), key.Held.rend());
+    for (const auto held : releasing) {
+        keyboard.KeyUp(held);
     }
     program.ExpectExitZero(key.Name);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 using namespace wine;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
         {"--unit-tests", &options.Under.UnitTests},
         {"--packages", &options.Under.Packages},
     };
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::span<char*> given(argv, static_cast<std::size_t>(argc));
+    const std::vector<std::string> args(std::next(given.begin()), given.end());
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--suite") {
             options.Suite = args[i + 1];
