@@ -42,7 +42,7 @@ are taken by turns: first frames one of each in turn, then blocks of 28 presses 
 from 0 to 14 and back). Targets: press at most 1.3x the floor's median, first frame at most 2x.
 
 TEXT
-  echo "Wine $(wine --version 2>/dev/null), mingw-w64 g++ $(x86_64-w64-mingw32-g++ -dumpversion)."
+  echo "$(wine --version 2>/dev/null), mingw-w64 g++ $(x86_64-w64-mingw32-g++ -dumpversion)."
   echo
   cat "$1"
 }

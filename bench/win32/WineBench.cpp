@@ -41,6 +41,7 @@ struct Look {
 struct Step {
     int Button = 3; // X button: 1 left, 3 right
     Look After;
+    bool IntoGrid = false;
 };
 
 struct Walk {
@@ -78,8 +79,8 @@ Walk VeskoraWalk(const Options& o, const xharness::PixelFormat& format) {
     for (int press = 1; press <= o.Presses; ++press) {
         const int phase = press % 28;
         const bool right = phase != 0 && phase <= 14;
-        walk.Steps.push_back(
-            {right ? 3 : 1, ScreenLook(right ? phase : (28 - phase) % 28, o, format)});
+        const int screen = right ? phase : (28 - phase) % 28;
+        walk.Steps.push_back({right ? 3 : 1, ScreenLook(screen, o, format), screen >= 13});
     }
     return walk;
 }
@@ -115,6 +116,7 @@ long PeakRssKb(pid_t pid) {
 struct Figures {
     std::vector<double> FirstFrames;
     std::vector<double> Presses;
+    std::vector<double> IntoGrid; // presses that end on 13 or 14
     long PeakRssKb = 0;
 };
 
@@ -156,6 +158,9 @@ class Bench {
                 throw std::runtime_error(exe.filename().string() + ": a press showed nothing");
             }
             figures.Presses.push_back(Ms(Clock::now() - pressed));
+            if (step.IntoGrid) {
+                figures.IntoGrid.push_back(figures.Presses.back());
+            }
         }
         figures.PeakRssKb = std::max(figures.PeakRssKb, PeakRssKb(program->Pid()));
         End(*program);
@@ -208,6 +213,10 @@ std::string Report(const Options& o, const Figures& floor, const Figures& veskor
         Quantile(veskora.Presses, 0.9), 0);
     row("Press to new screen, max (ms)", Quantile(floor.Presses, 1.0),
         Quantile(veskora.Presses, 1.0), 0);
+    if (!veskora.IntoGrid.empty()) {
+        row("Press into 13 or 14, grid complete, median (ms) (floor: all presses)",
+            Quantile(floor.Presses, 0.5), Quantile(veskora.IntoGrid, 0.5), 1.3);
+    }
     row("Exec to first frame, median of " + std::to_string(o.Rounds) + " (ms)",
         Quantile(floor.FirstFrames, 0.5), Quantile(veskora.FirstFrames, 0.5), 2.0);
     row("Peak RSS after the walk (kB)", static_cast<double>(floor.PeakRssKb),
