@@ -57,7 +57,7 @@ void Program::WaitUntilReady() {
 }
 
 void Program::WaitForFocus() {
-    auto& x = desktop_.X();
+    const auto& x = desktop_.X();
     desktop_.Pointer().MovePointer(monitor_.X + monitor_.Width / 2,
                                    monitor_.Y + monitor_.Height / 2);
     // Under a window manager the focus follows the first frame by some milliseconds, and a

@@ -14,7 +14,7 @@ namespace {
 // (nothing drawn yet) or screen 0's blue.
 void FirstFrame(const Wine& wine, xharness::Desktop& desktop, const Builds& builds) {
     Program program(wine, desktop, builds.Program);
-    auto& x = desktop.X();
+    const auto& x = desktop.X();
     const auto blue = x.Format().FromRgb(ScreenRgb[0]);
     std::set<std::uint32_t> foreign;
     const bool shown = xharness::WaitUntil(
