@@ -76,6 +76,10 @@ fs::path ThePackage(const Builds& builds) {
 
 void InstallAndRemove(const Wine& wine, const Builds& builds) {
     const auto package = ThePackage(builds);
+    // The prefix outlives a run: what a run that failed half-way left is taken away first.
+    if (!Look(wine).Programs.empty()) {
+        (void)wine.RunTool("msiexec", {"/x", WindowsPath(package), "/qn"}, InstallBound);
+    }
     Expect(Look(wine).Programs.empty(), "installed before the install:" + Look(wine).Describe());
     const auto installed =
         wine.RunTool("msiexec", {"/i", WindowsPath(package), "/qn"}, InstallBound);
