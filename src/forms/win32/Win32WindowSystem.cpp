@@ -251,14 +251,10 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
     case WM_CLOSE:
         pending_.push_back(TEvent::Close(handle));
         return 0;
-    case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            pending_.push_back(TEvent::Resize(handle, {LOWORD(lParam), HIWORD(lParam)}));
-        }
-        return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
-        // Still the whole primary monitor, whatever Windows suggests for the new mode.
+        // Still the whole primary monitor, whatever Windows suggests for the new mode; the
+        // class's redraw styles then repaint it whole at its new size.
         if (window.Maximized) {
             Cover(window);
         }
