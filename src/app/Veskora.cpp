@@ -1,4 +1,5 @@
 #include "FrmMainUnit1.h"
+#include "PlatformWindowSystem.h"
 #include "forms/Application.h"
 
 #ifdef _WIN32
@@ -11,6 +12,8 @@ using namespace forms;
 namespace {
 
 int RunVeskora() {
+    // Which display to talk to is the program's choice; the form library knows none.
+    Application->UseWindowSystem(OpenPlatformWindowSystem);
     try {
         Application->Initialize();
         Application->Title = "Veskora";

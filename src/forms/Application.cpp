@@ -26,6 +26,9 @@ TApplication::~TApplication() {
 
 TWindowSystem& TApplication::WindowSystem() {
     if (!system_) {
+        if (!factory_) {
+            throw EWindowSystemError("no window system was chosen");
+        }
         system_ = factory_();
     }
     return *system_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -28,8 +29,9 @@ class TApplication : public TComponent {
   public:
     using TWindowSystemFactory = std::function<std::unique_ptr<TWindowSystem>()>;
 
-    // The window system is opened on first need, by factory (the platform's by default).
-    explicit TApplication(TWindowSystemFactory factory = OpenPlatformWindowSystem);
+    // The window system is opened on first need, by factory. The form library knows no
+    // platform: the program hands the application its factory before anything needs a window.
+    explicit TApplication(TWindowSystemFactory factory = {});
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
     ~TApplication() override;
@@ -37,6 +39,8 @@ class TApplication : public TComponent {
     std::string Title;
 
     void Initialize() {}
+    // Where the window system comes from; takes effect if none is open yet.
+    void UseWindowSystem(TWindowSystemFactory factory) { factory_ = std::move(factory); }
 
     // Builds a T from its description, hidden. Reference is set before T's constructor runs.
     template <class T> void CreateForm(T*& Reference);
@@ -56,6 +60,8 @@ class TApplication : public TComponent {
     // Handles one message; false when none is left without waiting.
     bool HandleMessage(bool wait);
 
+    // Opens the window system on first call; throws EWindowSystemError when it cannot, and
+    // when the program has handed no factory.
     [[nodiscard]] TWindowSystem& WindowSystem();
     [[nodiscard]] const TIcon& Icon();
 

@@ -10,7 +10,6 @@ enum class TEventKind {
     MouseDown,    // Button, Shift, Pos: only left, right and middle presses become one
     KeyDown,      // Key, Shift: every key press, auto-repeat and lone modifiers included
     Paint,        // Area: the system has just erased Area in the background colour
-    Resize,       // Size: the client area has a new size
     CloseRequest, // the user or the system asks Window to close; NoHandle means the application
     BoxDismissed, // Window is an error box that the user has dismissed
     EndSession,   // the session ends: the application terminates
@@ -26,7 +25,6 @@ struct TEvent {
     TPoint Pos;
     Word Key = 0;
     TRect Area;
-    TSize Size;
 
     [[nodiscard]] static TEvent MouseDown(THandle window, TMouseButton button, TShiftState shift,
                                           TPoint pos) {
@@ -47,14 +45,7 @@ struct TEvent {
         e.Area = area;
         return e;
     }
-    [[nodiscard]] static TEvent Resize(THandle window, TSize size) {
-        TEvent e(TEventKind::Resize, window);
-        e.Size = size;
-        return e;
-    }
-    [[nodiscard]] static TEvent Close(THandle window) {
-        return {TEventKind::CloseRequest, window};
-    }
+    [[nodiscard]] static TEvent Close(THandle window) { return {TEventKind::CloseRequest, window}; }
     [[nodiscard]] static TEvent BoxDismissed(THandle box) {
         return {TEventKind::BoxDismissed, box};
     }

@@ -122,7 +122,6 @@ void TForm::Dispatch(const TEvent& event, bool inputEnabled) {
     case TEventKind::CloseRequest:
         Close();
         break;
-    case TEventKind::Resize:
     case TEventKind::BoxDismissed:
     case TEventKind::EndSession:
         break;

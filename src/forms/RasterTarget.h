@@ -24,4 +24,11 @@ class TRasterTarget {
     TRasterTarget& operator=(TRasterTarget&&) = default;
 };
 
+// The target of a paint for a window the system does not hold: no size, so nothing is drawn.
+class TNoRasterTarget final : public TRasterTarget {
+  public:
+    [[nodiscard]] TSize Size() const override { return {}; }
+    void FillRects(TColor /*rgb*/, std::span<const TRect> /*rects*/) override {}
+};
+
 } // namespace forms

@@ -24,6 +24,19 @@ struct TWindowParams {
 
 // Everything the form library needs of a display. One implementation per window system;
 // nothing above this interface knows which one it runs on. All calls come from one thread.
+//
+// Two rules every system keeps, so that the form library behaves the same on each:
+//
+// Repaints. A window has at most one Paint waiting. An erase or an exposure while one waits
+// joins it (the Area becomes the union of both) rather than queueing another, so however many
+// reasons a window has to be repainted before the loop gets to it, it is painted once. The
+// application erases at most once per idle turn; a system only has to merge what it raises
+// itself (TEventQueue does it for a system that queues its own events).
+//
+// Unknown handles. A handle the system does not hold (never its own, or destroyed while an
+// event naming it was on its way) is ignored: commands on it do nothing, ClientSize is empty,
+// BeginPaint gives a target of no size that draws nothing. Nothing throws for it; only a lost
+// display throws, as EWindowSystemError.
 class TWindowSystem {
   public:
     TWindowSystem() = default;
@@ -41,7 +54,7 @@ class TWindowSystem {
 
     // The colour erasing uses from now on; repaints nothing by itself.
     virtual void SetBackground(THandle window, TColor rgb) = 0;
-    // Fill area with the background now, then deliver a Paint event for it.
+    // Fill area with the background now, then deliver a Paint event for it (see Repaints).
     virtual void Erase(THandle window, const TRect& area) = 0;
 
     // Drawing for one Paint event: the target is valid until EndPaint.
@@ -63,9 +76,5 @@ class TWindowSystem {
                                  const std::string& text) = 0;
     virtual void CloseErrorBox(THandle box) = 0;
 };
-
-// The window system of the platform the program runs on: linked in by the program, chosen
-// at run time. Throws EWindowSystemError when no display can be reached.
-[[nodiscard]] std::unique_ptr<TWindowSystem> OpenPlatformWindowSystem();
 
 } // namespace forms

@@ -100,8 +100,8 @@ std::string DescribeArea(const TRect& r) {
 }
 
 std::string Describe(const TEvent& e) {
-    static const std::array<const char*, 7> kinds = {
-        "MouseDown", "KeyDown", "Paint", "Resize", "CloseRequest", "BoxDismissed", "EndSession"};
+    static const std::array<const char*, 6> kinds = {"MouseDown",    "KeyDown",      "Paint",
+                                                     "CloseRequest", "BoxDismissed", "EndSession"};
     std::ostringstream s;
     s << kinds.at(static_cast<std::size_t>(e.Kind)) << " window " << e.Window << " button "
       << e.Button << " key " << e.Key << " shift " << int{e.Shift.Bits()} << " area "
@@ -319,8 +319,8 @@ class TStorm {
 
     void Stray() {
         const THandle other = Random(0, 1) ? NoHandle : window_ + 1000;
-        static const std::array<TEventKind, 5> kinds = {TEventKind::MouseDown, TEventKind::KeyDown,
-                                                        TEventKind::Paint, TEventKind::Resize,
+        static const std::array<TEventKind, 4> kinds = {TEventKind::MouseDown, TEventKind::KeyDown,
+                                                        TEventKind::Paint,
                                                         TEventKind::BoxDismissed};
         TEvent e = Event(Pick(kinds), other);
         e.Button = RandomButton();

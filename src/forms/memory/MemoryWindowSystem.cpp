@@ -20,18 +20,27 @@ TMemoryWindowSystem::TWindow& TMemoryWindowSystem::Window(THandle window) {
     return it->second;
 }
 
+TMemoryWindowSystem::TWindow* TMemoryWindowSystem::Find(THandle window) {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
 void TMemoryWindowSystem::DestroyWindow(THandle window) {
     windows_.erase(window);
+    queue_.Forget(window);
 }
 
 void TMemoryWindowSystem::ShowWindow(THandle window) {
-    TWindow& w = Window(window);
-    w.Visible = true;
-    Erase(window, RectOfSize(w.Pixels.Size()));
+    if (TWindow* w = Find(window)) {
+        w->Visible = true;
+        Erase(window, RectOfSize(w->Pixels.Size()));
+    }
 }
 
 void TMemoryWindowSystem::HideWindow(THandle window) {
-    Window(window).Visible = false;
+    if (TWindow* w = Find(window)) {
+        w->Visible = false;
+    }
 }
 
 TSize TMemoryWindowSystem::ClientSize(THandle window) const {
@@ -42,58 +51,50 @@ TSize TMemoryWindowSystem::ClientSize(THandle window) const {
 void TMemoryWindowSystem::Resize(THandle window, TSize size) {
     TWindow& w = Window(window);
     w.Pixels = TMemoryTarget(size, w.Background);
-    TEvent resized;
-    resized.Kind = TEventKind::Resize;
-    resized.Window = window;
-    resized.Size = size;
-    queue_.push_back(resized);
     Erase(window, RectOfSize(size));
 }
 
 void TMemoryWindowSystem::SetBackground(THandle window, TColor rgb) {
-    Window(window).Background = rgb;
+    if (TWindow* w = Find(window)) {
+        w->Background = rgb;
+    }
 }
 
 void TMemoryWindowSystem::Erase(THandle window, const TRect& area) {
-    TWindow& w = Window(window);
-    const TRect clipped = Intersect(area, RectOfSize(w.Pixels.Size()));
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        return;
+    }
+    const TRect clipped = Intersect(area, RectOfSize(w->Pixels.Size()));
     if (clipped.IsEmpty()) {
         return;
     }
-    ++w.Erases;
+    ++w->Erases;
     const TRect rects[] = {clipped};
-    w.Pixels.FillRects(w.Background, rects);
-    TEvent paint;
-    paint.Kind = TEventKind::Paint;
-    paint.Window = window;
-    paint.Area = clipped;
-    queue_.push_back(paint);
+    w->Pixels.FillRects(w->Background, rects);
+    queue_.Push(TEvent::Paint(window, clipped));
 }
 
 TRasterTarget& TMemoryWindowSystem::BeginPaint(THandle window) {
-    TWindow& w = Window(window);
-    ++w.Paints;
-    return w.Pixels;
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        return noTarget_;
+    }
+    ++w->Paints;
+    return w->Pixels;
 }
 
 void TMemoryWindowSystem::EndPaint(THandle /*window*/) {}
 
 std::optional<TEvent> TMemoryWindowSystem::PollEvent() {
-    if (queue_.empty()) {
-        return std::nullopt;
-    }
-    TEvent e = queue_.front();
-    queue_.pop_front();
-    return e;
+    return queue_.Take();
 }
 
 TEvent TMemoryWindowSystem::WaitEvent() {
     if (auto e = PollEvent()) {
         return *e;
     }
-    TEvent end;
-    end.Kind = TEventKind::EndSession;
-    return end;
+    return TEvent::EndSession();
 }
 
 THandle TMemoryWindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
@@ -102,10 +103,7 @@ THandle TMemoryWindowSystem::OpenErrorBox(THandle owner, const std::string& capt
     ++openBoxes_;
     const THandle box = next_++;
     if (AutoDismissBoxes) {
-        TEvent dismissed;
-        dismissed.Kind = TEventKind::BoxDismissed;
-        dismissed.Window = box;
-        queue_.push_back(dismissed);
+        queue_.Push(TEvent::BoxDismissed(box));
     }
     return box;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
 #include "forms/memory/MemoryTarget.h"
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,10 +47,12 @@ class TMemoryWindowSystem final : public TWindowSystem {
     void CloseErrorBox(THandle box) override;
 
     // Test side.
-    void Queue(const TEvent& event) { queue_.push_back(event); }
+    // An event as the system would raise it (so a Paint joins one already waiting).
+    void Queue(const TEvent& event) { queue_.Push(event); }
     // The window takes a new size, as after a mode change: its pixels are forgotten, it is
-    // erased whole in the background, and Resize then Paint are queued.
+    // erased whole in the background, and a Paint is queued.
     void Resize(THandle window, TSize size);
+    // Throws Exception for a window it does not hold, which is the test's own fault.
     [[nodiscard]] TWindow& Window(THandle window);
     [[nodiscard]] const std::vector<TBox>& Boxes() const { return boxes_; }
     [[nodiscard]] int OpenBoxes() const { return openBoxes_; }
@@ -60,10 +62,13 @@ class TMemoryWindowSystem final : public TWindowSystem {
     bool AutoDismissBoxes = true;
 
   private:
+    [[nodiscard]] TWindow* Find(THandle window);
+
     TSize screen_;
     THandle next_ = 1;
     std::map<THandle, TWindow> windows_;
-    std::deque<TEvent> queue_;
+    TEventQueue queue_;
+    TNoRasterTarget noTarget_;
     std::vector<TBox> boxes_;
     int openBoxes_ = 0;
     int captureReleases_ = 0;

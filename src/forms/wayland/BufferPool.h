@@ -18,7 +18,6 @@ class TBufferPool {
     [[nodiscard]] TShmBuffer& Acquire(TSize size);
     // Lets every buffer go (they are no longer on screen once something else is committed).
     void Clear() { buffers_.clear(); }
-    [[nodiscard]] bool Empty() const { return buffers_.empty(); }
 
   private:
     wl_shm* shm_;

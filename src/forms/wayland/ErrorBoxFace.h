@@ -1,32 +1,33 @@
 #pragma once
 
-#include "forms/BoxFaceModule.h"
+#include "forms/errorbox/BoxInput.h"
+#include "forms/errorbox/ErrorBoxModule.h"
 #include "forms/wayland/ShmBuffer.h"
 
 namespace forms::wayland {
 
-// One error box's face from the module, owned: its size, its button and its drawing.
+// One error box's face from the module, owned: its size, its drawing into a frame, and the
+// box's input rule over its OK button.
 class TErrorBoxFace {
   public:
-    TErrorBoxFace(const TBoxFaceApi& api, void* face) : api_(api), face_(face) {}
+    TErrorBoxFace(const errorbox::TErrorBoxApi& api, void* face)
+        : Input(api.FaceButton(face)), api_(api), face_(face) {}
     TErrorBoxFace(const TErrorBoxFace&) = delete;
     TErrorBoxFace& operator=(const TErrorBoxFace&) = delete;
-    ~TErrorBoxFace() { api_.Close(face_); }
+    ~TErrorBoxFace() { api_.CloseFace(face_); }
 
     // Logical pixels.
-    [[nodiscard]] TSize Size() const { return api_.Size(face_); }
-    [[nodiscard]] bool OnButton(TPoint logical) const {
-        return api_.Button(face_).Contains(logical);
-    }
+    [[nodiscard]] TSize Size() const { return api_.FaceSize(face_); }
     bool Draw(TShmBuffer& buffer, int scale) const {
         const TSize size = buffer.Size();
-        return api_.Draw(face_, buffer.Pixels().data(), size, size.Width * 4, scale, Pressed);
+        return api_.DrawFace(face_, buffer.Pixels().data(), size, size.Width * 4, scale,
+                             Input.Pressed());
     }
 
-    bool Pressed = false;
+    errorbox::TBoxInput Input;
 
   private:
-    const TBoxFaceApi& api_;
+    const errorbox::TErrorBoxApi& api_;
     void* face_;
 };
 

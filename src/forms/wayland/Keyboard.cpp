@@ -1,6 +1,5 @@
 #include "forms/wayland/Keyboard.h"
 
-#include "forms/Keys.h"
 #include "forms/wayland/UniqueFd.h"
 
 #include <algorithm>
@@ -31,12 +30,12 @@ struct TKeyboard::TListener {
     static void Enter(void* data, wl_keyboard* /*keyboard*/, std::uint32_t /*serial*/,
                       wl_surface* surface, wl_array* /*keys*/) {
         // Keys already down when focus arrives were pressed elsewhere: not ours.
-        Of(data).focus_ = Of(data).sink_.WindowOf(surface);
+        Of(data).input_.KeyboardEntered(surface);
     }
     static void Leave(void* data, wl_keyboard* /*keyboard*/, std::uint32_t /*serial*/,
                       wl_surface* /*surface*/) {
         Of(data).StopRepeat();
-        Of(data).focus_ = NoHandle;
+        Of(data).input_.KeyboardLeft();
     }
     static void Key(void* data, wl_keyboard* /*keyboard*/, std::uint32_t /*serial*/,
                     std::uint32_t /*time*/, std::uint32_t key, std::uint32_t state) {
@@ -69,15 +68,15 @@ struct TKeyboard::TListener {
     };
 };
 
-TKeyboard::TKeyboard(wl_keyboard* keyboard, TInputSink& sink, TInputState& state)
-    : keyboard_(keyboard), sink_(sink), state_(state),
-      context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
+TKeyboard::TKeyboard(wl_keyboard* keyboard, TInput& input)
+    : keyboard_(keyboard), input_(input), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
       repeat_(RepeatTimingFor(DefaultRate, DefaultDelayMs)) {
     wl_keyboard_add_listener(keyboard_, &TListener::Table, this);
 }
 
 TKeyboard::~TKeyboard() {
-    state_.Modifiers = 0;
+    input_.KeyboardLeft();
+    input_.Modifiers(0);
     if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
         wl_keyboard_release(keyboard_);
     } else {
@@ -107,7 +106,7 @@ void TKeyboard::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
 }
 
 void TKeyboard::Press(std::uint32_t key) {
-    RaiseKeyDown(key);
+    Report(key);
     StopRepeat();
     if (repeat_ && keymap_ && xkb_keymap_key_repeats(keymap_.get(), key + EvdevToXkb) != 0) {
         repeatingKey_ = key;
@@ -121,16 +120,10 @@ void TKeyboard::Release(std::uint32_t key) {
     }
 }
 
-void TKeyboard::RaiseKeyDown(std::uint32_t key) {
-    if (focus_ == NoHandle || !xkbState_) {
-        return;
+void TKeyboard::Report(std::uint32_t key) {
+    if (xkbState_) {
+        input_.Key(xkb_state_key_get_one_sym(xkbState_.get(), key + EvdevToXkb));
     }
-    TEvent event;
-    event.Kind = TEventKind::KeyDown;
-    event.Window = focus_;
-    event.Key = VirtualKeyOf(xkb_state_key_get_one_sym(xkbState_.get(), key + EvdevToXkb));
-    event.Shift = state_.Shift();
-    sink_.Post(event);
 }
 
 void TKeyboard::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
@@ -145,9 +138,9 @@ void TKeyboard::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::u
     const auto flag = [&active](const char* name, TShiftFlag bit) {
         return active(name) ? static_cast<unsigned>(bit) : 0U;
     };
-    state_.Modifiers =
-        static_cast<std::uint8_t>(flag(XKB_MOD_NAME_SHIFT, ssShift) |
-                                  flag(XKB_MOD_NAME_CTRL, ssCtrl) | flag(XKB_MOD_NAME_ALT, ssAlt));
+    input_.Modifiers(static_cast<std::uint8_t>(flag(XKB_MOD_NAME_SHIFT, ssShift) |
+                                               flag(XKB_MOD_NAME_CTRL, ssCtrl) |
+                                               flag(XKB_MOD_NAME_ALT, ssAlt)));
 }
 
 void TKeyboard::OnRepeatTimer() {
@@ -156,7 +149,7 @@ void TKeyboard::OnRepeatTimer() {
         return;
     }
     for (std::uint64_t i = 0; i < ticks; ++i) {
-        RaiseKeyDown(*repeatingKey_);
+        Report(*repeatingKey_);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/KeyRepeat.h"
 #include "forms/wayland/RepeatTimer.h"
 #include "forms/wayland/WlPtr.h"
@@ -14,10 +14,10 @@ struct wl_keyboard;
 namespace forms::wayland {
 
 // The seat's keyboard: keys by keysym through the keymap the compositor sends, modifiers,
-// and the repeat the client has to make itself on Wayland.
+// and the repeat the client has to make itself on Wayland, all handed to the input.
 class TKeyboard {
   public:
-    TKeyboard(wl_keyboard* keyboard, TInputSink& sink, TInputState& state);
+    TKeyboard(wl_keyboard* keyboard, TInput& input);
     TKeyboard(const TKeyboard&) = delete;
     TKeyboard& operator=(const TKeyboard&) = delete;
     ~TKeyboard();
@@ -31,18 +31,16 @@ class TKeyboard {
     void Keymap(std::uint32_t format, int fd, std::uint32_t size);
     void Press(std::uint32_t key);
     void Release(std::uint32_t key);
-    void RaiseKeyDown(std::uint32_t key);
+    void Report(std::uint32_t key);
     void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                    std::uint32_t group);
     void StopRepeat();
 
     wl_keyboard* keyboard_;
-    TInputSink& sink_;
-    TInputState& state_;
+    TInput& input_;
     TWlPtr<xkb_context> context_;
     TWlPtr<xkb_keymap> keymap_;
     TWlPtr<xkb_state> xkbState_;
-    THandle focus_ = NoHandle;
     std::optional<TRepeatTiming> repeat_;
     std::optional<std::uint32_t> repeatingKey_;
     TRepeatTimer timer_;

@@ -1,7 +1,5 @@
 #include "forms/wayland/Pointer.h"
 
-#include "forms/wayland/PointerButtons.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -40,15 +38,15 @@ struct TPointer::TListener {
     }
     static void Leave(void* data, wl_pointer* /*pointer*/, std::uint32_t /*serial*/,
                       wl_surface* /*surface*/) {
-        Of(data).focus_ = NoHandle;
+        Of(data).input_.PointerLeft();
     }
     static void Motion(void* data, wl_pointer* /*pointer*/, std::uint32_t /*time*/, wl_fixed_t x,
                        wl_fixed_t y) {
-        Of(data).pos_ = Of(data).DevicePoint(x, y);
+        Of(data).input_.PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void Button(void* data, wl_pointer* /*pointer*/, std::uint32_t /*serial*/,
                        std::uint32_t /*time*/, std::uint32_t button, std::uint32_t state) {
-        Of(data).Button(button, state);
+        Of(data).input_.Button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
     }
     static void Axis(void* /*data*/, wl_pointer* /*pointer*/, std::uint32_t /*time*/,
                      std::uint32_t /*axis*/, wl_fixed_t /*value*/) {}
@@ -75,14 +73,14 @@ struct TPointer::TListener {
     };
 };
 
-TPointer::TPointer(wl_pointer* pointer, wl_compositor* compositor, wl_shm* shm, TInputSink& sink,
-                   TInputState& state)
-    : pointer_(pointer), compositor_(compositor), shm_(shm), sink_(sink), state_(state) {
+TPointer::TPointer(wl_pointer* pointer, wl_compositor* compositor, wl_shm* shm, TInput& input)
+    : pointer_(pointer), compositor_(compositor), shm_(shm), input_(input) {
     wl_pointer_add_listener(pointer_, &TListener::Table, this);
 }
 
 TPointer::~TPointer() {
-    state_.Buttons = 0;
+    input_.PointerLeft();
+    input_.PointerGone();
     if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
         wl_pointer_release(pointer_);
     } else {
@@ -91,38 +89,10 @@ TPointer::~TPointer() {
 }
 
 void TPointer::Enter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-    focus_ = sink_.WindowOf(surface);
-    if (focus_ == NoHandle) {
-        return;
+    if (const auto scale =
+            input_.PointerEntered(surface, wl_fixed_to_double(x), wl_fixed_to_double(y))) {
+        ShowArrow(serial, *scale);
     }
-    pos_ = DevicePoint(x, y);
-    ShowArrow(serial, sink_.ScaleOf(focus_));
-}
-
-void TPointer::Button(std::uint32_t button, std::uint32_t state) {
-    const std::optional<TMouseButton> which = MouseButtonOf(button);
-    if (!which) {
-        return;
-    }
-    const std::uint8_t flag = ButtonFlagOf(*which);
-    if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
-        state_.Buttons = static_cast<std::uint8_t>(state_.Buttons & ~flag);
-        if (focus_ != NoHandle) {
-            sink_.ButtonReleased(focus_, *which, pos_);
-        }
-        return;
-    }
-    state_.Buttons = static_cast<std::uint8_t>(state_.Buttons | flag);
-    if (focus_ == NoHandle) {
-        return;
-    }
-    TEvent event;
-    event.Kind = TEventKind::MouseDown;
-    event.Window = focus_;
-    event.Button = *which;
-    event.Shift = state_.Shift();
-    event.Pos = pos_;
-    sink_.Post(event);
 }
 
 void TPointer::ShowArrow(std::uint32_t serial, double pixelScale) {
@@ -158,12 +128,6 @@ void TPointer::ShowArrow(std::uint32_t serial, double pixelScale) {
     wl_pointer_set_cursor(pointer_, serial, surface,
                           static_cast<std::int32_t>(image->hotspot_x) / bufferScale,
                           static_cast<std::int32_t>(image->hotspot_y) / bufferScale);
-}
-
-TPoint TPointer::DevicePoint(wl_fixed_t x, wl_fixed_t y) const {
-    const double scale = focus_ == NoHandle ? 1 : sink_.ScaleOf(focus_);
-    return {static_cast<int>(wl_fixed_to_double(x) * scale),
-            static_cast<int>(wl_fixed_to_double(y) * scale)};
 }
 
 } // namespace forms::wayland

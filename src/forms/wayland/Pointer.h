@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/WlPtr.h"
 
 #include <cstdint>
@@ -9,11 +9,11 @@
 
 namespace forms::wayland {
 
-// The seat's pointer: presses of the three buttons, and the standard arrow over our windows.
+// The seat's pointer: where it is and its buttons, handed to the input, and the standard arrow
+// over our windows.
 class TPointer {
   public:
-    TPointer(wl_pointer* pointer, wl_compositor* compositor, wl_shm* shm, TInputSink& sink,
-             TInputState& state);
+    TPointer(wl_pointer* pointer, wl_compositor* compositor, wl_shm* shm, TInput& input);
     TPointer(const TPointer&) = delete;
     TPointer& operator=(const TPointer&) = delete;
     ~TPointer();
@@ -21,17 +21,12 @@ class TPointer {
   private:
     struct TListener;
     void Enter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
-    void Button(std::uint32_t button, std::uint32_t state);
     void ShowArrow(std::uint32_t serial, double pixelScale);
-    [[nodiscard]] TPoint DevicePoint(wl_fixed_t x, wl_fixed_t y) const;
 
     wl_pointer* pointer_;
     wl_compositor* compositor_;
     wl_shm* shm_;
-    TInputSink& sink_;
-    TInputState& state_;
-    THandle focus_ = NoHandle;
-    TPoint pos_;
+    TInput& input_;
     TWlPtr<wl_surface> cursorSurface_;
     TWlPtr<wl_cursor_theme> theme_;
     int themeScale_ = 0;

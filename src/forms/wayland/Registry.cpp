@@ -52,8 +52,8 @@ struct TRegistry::TListener {
     static constexpr wl_registry_listener Table{.global = Global, .global_remove = GlobalRemove};
 };
 
-TRegistry::TRegistry(wl_display* display, TInputSink& sink, std::function<void()> outputsChanged)
-    : display_(display), sink_(sink), outputsChanged_(std::move(outputsChanged)),
+TRegistry::TRegistry(wl_display* display, TInput& input, std::function<void()> outputsChanged)
+    : display_(display), input_(input), outputsChanged_(std::move(outputsChanged)),
       registry_(wl_display_get_registry(display)) {
     wl_registry_add_listener(registry_.get(), &TListener::Table, this);
     // The first round trip lists the globals, the second brings what outputs and seat say.
@@ -108,7 +108,7 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
         pendingSeat_.reset();
         seat_ = std::make_unique<TSeat>(
             Bind<wl_seat>(registry, seatName, wl_seat_interface, seatVersion, SeatVersion),
-            seatName, compositor_.get(), shm_.get(), sink_);
+            seatName, compositor_.get(), shm_.get(), input_);
     }
 }
 

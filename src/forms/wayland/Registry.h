@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/Output.h"
 #include "forms/wayland/Seat.h"
 #include "forms/wayland/WlPtr.h"
@@ -21,7 +21,7 @@ namespace forms::wayland {
 class TRegistry {
   public:
     // Throws EWindowSystemError when something without which no window can be shown is missing.
-    TRegistry(wl_display* display, TInputSink& sink, std::function<void()> outputsChanged);
+    TRegistry(wl_display* display, TInput& input, std::function<void()> outputsChanged);
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
     ~TRegistry();
@@ -48,7 +48,7 @@ class TRegistry {
     void Remove(std::uint32_t name);
 
     wl_display* display_;
-    TInputSink& sink_;
+    TInput& input_;
     std::function<void()> outputsChanged_;
     TWlPtr<wl_registry> registry_;
     TWlPtr<wl_compositor> compositor_;

@@ -14,8 +14,8 @@ struct TSeat::TListener {
 };
 
 TSeat::TSeat(wl_seat* seat, std::uint32_t name, wl_compositor* compositor, wl_shm* shm,
-             TInputSink& sink)
-    : seat_(seat), name_(name), compositor_(compositor), shm_(shm), sink_(sink) {
+             TInput& input)
+    : seat_(seat), name_(name), compositor_(compositor), shm_(shm), input_(input) {
     wl_seat_add_listener(seat_, &TListener::Table, this);
 }
 
@@ -33,13 +33,13 @@ void TSeat::Capabilities(std::uint32_t capabilities) {
     const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (keyboard && !keyboard_) {
-        keyboard_ = std::make_unique<TKeyboard>(wl_seat_get_keyboard(seat_), sink_, state_);
+        keyboard_ = std::make_unique<TKeyboard>(wl_seat_get_keyboard(seat_), input_);
     } else if (!keyboard) {
         keyboard_.reset();
     }
     if (pointer && !pointer_) {
-        pointer_ = std::make_unique<TPointer>(wl_seat_get_pointer(seat_), compositor_, shm_, sink_,
-                                              state_);
+        pointer_ =
+            std::make_unique<TPointer>(wl_seat_get_pointer(seat_), compositor_, shm_, input_);
     } else if (!pointer) {
         pointer_.reset();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/Keyboard.h"
 #include "forms/wayland/Pointer.h"
 
@@ -14,8 +14,7 @@ namespace forms::wayland {
 // One seat and whichever of keyboard and pointer it has right now; either may come and go.
 class TSeat {
   public:
-    TSeat(wl_seat* seat, std::uint32_t name, wl_compositor* compositor, wl_shm* shm,
-          TInputSink& sink);
+    TSeat(wl_seat* seat, std::uint32_t name, wl_compositor* compositor, wl_shm* shm, TInput& input);
     TSeat(const TSeat&) = delete;
     TSeat& operator=(const TSeat&) = delete;
     ~TSeat();
@@ -37,8 +36,7 @@ class TSeat {
     std::uint32_t name_;
     wl_compositor* compositor_;
     wl_shm* shm_;
-    TInputSink& sink_;
-    TInputState state_;
+    TInput& input_;
     std::unique_ptr<TKeyboard> keyboard_;
     std::unique_ptr<TPointer> pointer_;
 };

@@ -24,7 +24,7 @@ struct TToplevel::TListener {
         Of(data).pendingSize_ = {width, height};
     }
     static void Close(void* data, xdg_toplevel* /*toplevel*/) {
-        Of(data).owner_.CloseAsked(Of(data).params_.Handle);
+        Of(data).input_.CloseAsked(Of(data).params_.Handle);
     }
     static void Bounds(void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
                        std::int32_t /*height*/) {}
@@ -48,8 +48,8 @@ struct TToplevel::TListener {
     };
 };
 
-TToplevel::TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevelParams params)
-    : registry_(registry), owner_(owner), params_(std::move(params)),
+TToplevel::TToplevel(const TRegistry& registry, TInput& input, TToplevelParams params)
+    : registry_(registry), input_(input), params_(std::move(params)),
       surface_(wl_compositor_create_surface(registry.Compositor())) {
     wl_surface_add_listener(surface_.get(), &TListener::SurfaceTable, this);
     if (registry.Viewporter() != nullptr) {
@@ -206,7 +206,7 @@ void TToplevel::Configure(std::uint32_t serial) {
     configured_ = true;
     const bool resized = DeviceSize() != before;
     if (resized || !presented_) {
-        owner_.FrameWanted(params_.Handle, resized);
+        input_.FrameWanted(params_.Handle);
     } else {
         // Same size, same picture: the commit only completes the acknowledgement.
         wl_surface_commit(surface_.get());
@@ -226,20 +226,18 @@ void TToplevel::UpdateScale() {
     }
     const int scale = SurfaceScale(entered, all);
     if (scale != scale_) {
-        const TSize before = DeviceSize();
         scale_ = scale;
         if (configured_) {
-            owner_.FrameWanted(params_.Handle, DeviceSize() != before);
+            input_.FrameWanted(params_.Handle);
         }
     }
 }
 
 void TToplevel::PreferredScale(std::uint32_t scale120) {
-    const TSize before = DeviceSize();
     // A compositor may send 0 for "unknown": keep to the integer scale then.
     scale120_ = scale120;
     if (configured_) {
-        owner_.FrameWanted(params_.Handle, DeviceSize() != before);
+        input_.FrameWanted(params_.Handle);
     }
 }
 

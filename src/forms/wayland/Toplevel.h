@@ -2,6 +2,7 @@
 
 #include "forms/Rect.h"
 #include "forms/Types.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/Registry.h"
 #include "forms/wayland/ShmBuffer.h"
 #include "forms/wayland/WlPtr.h"
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace forms::wayland {
-
-// What a toplevel tells the window system that owns it.
-class TToplevelOwner {
-  public:
-    TToplevelOwner() = default;
-    TToplevelOwner(const TToplevelOwner&) = delete;
-    TToplevelOwner& operator=(const TToplevelOwner&) = delete;
-    // The surface wants a new frame; resized when its device size changed.
-    virtual void FrameWanted(THandle window, bool resized) = 0;
-    virtual void CloseAsked(THandle window) = 0;
-
-  protected:
-    ~TToplevelOwner() = default;
-};
 
 struct TToplevelParams {
     THandle Handle = NoHandle;
@@ -35,10 +22,11 @@ struct TToplevelParams {
 };
 
 // One wl_surface with the xdg_toplevel role while shown: follows the compositor's configure
-// events and the scale of the outputs it is on, and commits only frames it was asked for.
+// events and the scale of the outputs it is on, and commits only frames it was asked for. The
+// frames it wants and the close the compositor asks for go to the input, as events.
 class TToplevel {
   public:
-    TToplevel(const TRegistry& registry, TToplevelOwner& owner, TToplevelParams params);
+    TToplevel(const TRegistry& registry, TInput& input, TToplevelParams params);
     TToplevel(const TToplevel&) = delete;
     TToplevel& operator=(const TToplevel&) = delete;
     ~TToplevel();
@@ -76,7 +64,7 @@ class TToplevel {
     [[nodiscard]] const TOutputInfo* MainOutput() const;
 
     const TRegistry& registry_;
-    TToplevelOwner& owner_;
+    TInput& input_;
     TToplevelParams params_;
     TWlPtr<wl_surface> surface_;
     TWlPtr<wp_viewport> viewport_;

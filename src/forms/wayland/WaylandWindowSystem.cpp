@@ -14,9 +14,9 @@
 namespace forms::wayland {
 
 struct TWaylandWindowSystem::TWindow {
-    TWindow(const TRegistry& registry, TToplevelOwner& owner, const TToplevelParams& params,
+    TWindow(const TRegistry& registry, TInput& input, const TToplevelParams& params,
             TColor background)
-        : Handle(params.Handle), Toplevel(registry, owner, params), Background(background),
+        : Handle(params.Handle), Toplevel(registry, input, params), Background(background),
           Pixels(registry.Shm()), Frames(registry.Shm()) {}
 
     THandle Handle;
@@ -25,7 +25,6 @@ struct TWaylandWindowSystem::TWindow {
     TBufferPool Pixels; // the stretched pixel's small buffers
     TBufferPool Frames; // device-size frames
     std::optional<TFrameTarget> Painting;
-    bool PaintQueued = false;
     std::unique_ptr<TErrorBoxFace> Box; // set on an error box, which draws itself
 };
 
@@ -47,13 +46,13 @@ std::string ConnectionProblem(wl_display* display) {
 
 } // namespace
 
-TWaylandWindowSystem::TWaylandWindowSystem() : display_(wl_display_connect(nullptr)) {
+TWaylandWindowSystem::TWaylandWindowSystem()
+    : display_(wl_display_connect(nullptr)), input_(queue_, [this](THandle box) { DrawBox(box); }) {
     if (!display_) {
         throw EWindowSystemError("cannot connect to the Wayland compositor: " +
                                  std::string(std::strerror(errno)));
     }
-    TInputSink& sink = *this;
-    registry_ = std::make_unique<TRegistry>(display_.get(), sink, [this] {
+    registry_ = std::make_unique<TRegistry>(display_.get(), input_, [this] {
         for (auto& [handle, window] : windows_) {
             window->Toplevel.OutputsChanged();
         }
@@ -68,65 +67,84 @@ TWaylandWindowSystem::~TWaylandWindowSystem() {
 }
 
 THandle TWaylandWindowSystem::CreateWindow(const TWindowParams& params) {
-    const THandle handle = next_++;
     TToplevelParams toplevel;
-    toplevel.Handle = handle;
+    toplevel.Handle = next_++;
     toplevel.Title = params.Title;
     toplevel.AppId = params.AppId;
     toplevel.Fullscreen = params.Maximized;
     toplevel.Size = {params.Bounds.Width(), params.Bounds.Height()};
-    TToplevelOwner& owner = *this;
-    windows_.emplace(handle,
-                     std::make_unique<TWindow>(*registry_, owner, toplevel, params.Background));
-    return handle;
+    return Add(toplevel, params.Background).Handle;
+}
+
+TWaylandWindowSystem::TWindow& TWaylandWindowSystem::Add(const TToplevelParams& params,
+                                                         TColor background) {
+    auto& window = *windows_
+                        .emplace(params.Handle,
+                                 std::make_unique<TWindow>(*registry_, input_, params, background))
+                        .first->second;
+    input_.Add(params.Handle, window.Toplevel);
+    return window;
 }
 
 void TWaylandWindowSystem::DestroyWindow(THandle window) {
+    input_.Remove(window);
     windows_.erase(window);
-    std::erase_if(queue_, [window](const TEvent& event) { return event.Window == window; });
+    queue_.Forget(window);
     Flush();
 }
 
 void TWaylandWindowSystem::ShowWindow(THandle window) {
-    At(window).Toplevel.Show();
-    Flush();
+    if (TWindow* w = Find(window)) {
+        w->Toplevel.Show();
+        Flush();
+    }
 }
 
 void TWaylandWindowSystem::HideWindow(THandle window) {
-    TWindow& w = At(window);
-    w.Toplevel.Hide();
-    w.Frames.Clear();
-    Flush();
+    if (TWindow* w = Find(window)) {
+        w->Toplevel.Hide();
+        w->Frames.Clear();
+        Flush();
+    }
 }
 
 TSize TWaylandWindowSystem::ClientSize(THandle window) const {
-    return At(window).Toplevel.DeviceSize();
+    const TWindow* w = Find(window);
+    return w != nullptr ? w->Toplevel.DeviceSize() : TSize{};
 }
 
 void TWaylandWindowSystem::SetBackground(THandle window, TColor rgb) {
-    At(window).Background = rgb;
+    if (TWindow* w = Find(window)) {
+        w->Background = rgb;
+    }
 }
 
 void TWaylandWindowSystem::Erase(THandle window, const TRect& /*area*/) {
     // Every frame replaces the whole surface, so any erase is of the whole window. Before the
     // compositor has configured the surface its first configure asks for the frame instead.
-    TWindow& w = At(window);
-    if (w.Toplevel.Configured()) {
-        QueuePaint(w);
+    const TWindow* w = Find(window);
+    if (w != nullptr && w->Toplevel.Configured()) {
+        QueuePaint(*w);
     }
 }
 
 TRasterTarget& TWaylandWindowSystem::BeginPaint(THandle window) {
-    TWindow& w = At(window);
-    return w.Painting.emplace(w.Frames, w.Toplevel.DeviceSize(), w.Background);
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        return noTarget_;
+    }
+    return w->Painting.emplace(w->Frames, w->Toplevel.DeviceSize(), w->Background);
 }
 
 void TWaylandWindowSystem::EndPaint(THandle window) {
-    TWindow& w = At(window);
-    TShmBuffer* drawn = w.Painting ? w.Painting->Drawn() : nullptr;
-    w.Painting.reset();
+    TWindow* w = Find(window);
+    if (w == nullptr) {
+        return;
+    }
+    TShmBuffer* drawn = w->Painting ? w->Painting->Drawn() : nullptr;
+    w->Painting.reset();
     try {
-        Present(w, drawn);
+        Present(*w, drawn);
     } catch (const EWindowSystemError& error) {
         // Called as a paint unwinds, where nothing may throw: the next wait reports it.
         failure_ = error.what();
@@ -158,178 +176,61 @@ void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
 }
 
 std::optional<TEvent> TWaylandWindowSystem::PollEvent() {
-    if (queue_.empty()) {
+    if (queue_.Empty()) {
         Pump(0);
     }
-    return Take();
+    return queue_.Take();
 }
 
 TEvent TWaylandWindowSystem::WaitEvent() {
-    while (queue_.empty()) {
+    while (queue_.Empty()) {
         Pump(-1);
     }
-    return *Take();
+    return *queue_.Take();
 }
 
 THandle TWaylandWindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
                                            const std::string& text) {
-    const TBoxFaceApi* api = boxFaces_.Api();
+    const errorbox::TErrorBoxApi* api = boxes_.Api();
     if (api == nullptr) {
         return NoHandle; // no text library: standard error carries the message alone
     }
     const TWindow* ownerWindow = Find(owner);
     const TSize monitor =
         ownerWindow != nullptr ? ownerWindow->Toplevel.LogicalSize() : TSize{1024, 768};
-    void* face = api->Open(text.c_str(), monitor);
+    void* face = api->OpenFace(text.c_str(), monitor);
     if (face == nullptr) {
         return NoHandle;
     }
     auto box = std::make_unique<TErrorBoxFace>(*api, face);
-    const THandle handle = next_++;
     TToplevelParams params;
-    params.Handle = handle;
+    params.Handle = next_++;
     params.Title = caption;
     params.AppId = ownerWindow != nullptr ? ownerWindow->Toplevel.Params().AppId : "";
     params.Size = box->Size();
     params.Parent = ownerWindow != nullptr ? &ownerWindow->Toplevel : nullptr;
-    TToplevelOwner& toplevelOwner = *this;
-    auto& window =
-        *windows_
-             .emplace(handle, std::make_unique<TWindow>(*registry_, toplevelOwner, params, clWhite))
-             .first->second;
+    TWindow& window = Add(params, clWhite);
     window.Box = std::move(box);
+    input_.Add(window.Handle, window.Toplevel, &window.Box->Input);
     window.Toplevel.Show();
     Flush();
-    return handle;
+    return window.Handle;
 }
 
 void TWaylandWindowSystem::CloseErrorBox(THandle box) {
     DestroyWindow(box);
 }
 
-void TWaylandWindowSystem::Post(const TEvent& event) {
-    if (TWindow* w = Find(event.Window); w != nullptr && w->Box) {
-        BoxInput(*w, event);
+void TWaylandWindowSystem::DrawBox(THandle box) {
+    TWindow* w = Find(box);
+    if (w == nullptr || !w->Box || !w->Toplevel.Configured()) {
         return;
     }
-    // The box is modal: its keys work even when a click has given the focus back to its owner.
-    if (event.Kind == TEventKind::KeyDown) {
-        if (TWindow* box = OpenBox()) {
-            BoxInput(*box, event);
-            return;
-        }
-    }
-    queue_.push_back(event);
-}
-
-TWaylandWindowSystem::TWindow* TWaylandWindowSystem::OpenBox() const {
-    for (const auto& [handle, window] : windows_) {
-        if (window->Box) {
-            return window.get();
-        }
-    }
-    return nullptr;
-}
-
-void TWaylandWindowSystem::ButtonReleased(THandle window, TMouseButton button, TPoint pos) {
-    TWindow* box = Find(window);
-    if (box == nullptr || !box->Box || button != mbLeft || !box->Box->Pressed) {
-        return;
-    }
-    box->Box->Pressed = false;
-    DrawBox(*box);
-    const int scale = box->Toplevel.Scale();
-    // Like any push button: it acts on release, and only if the press began on it too.
-    if (box->Box->OnButton({pos.X / scale, pos.Y / scale})) {
-        Dismiss(*box);
-    }
-}
-
-// The box's own keys and button, as on X: Enter, Esc and Space dismiss it, and so does a click
-// on OK. Nothing of it reaches the form library but the dismissal.
-void TWaylandWindowSystem::BoxInput(TWindow& box, const TEvent& event) {
-    if (event.Kind == TEventKind::KeyDown) {
-        if (event.Key == VK_RETURN || event.Key == VK_ESCAPE || event.Key == VK_SPACE) {
-            Dismiss(box);
-        }
-        return;
-    }
-    const int scale = box.Toplevel.Scale();
-    if (event.Kind == TEventKind::MouseDown && event.Button == mbLeft &&
-        box.Box->OnButton({event.Pos.X / scale, event.Pos.Y / scale})) {
-        box.Box->Pressed = true;
-        DrawBox(box);
-    }
-}
-
-void TWaylandWindowSystem::Dismiss(const TWindow& box) {
-    TEvent event;
-    event.Kind = TEventKind::BoxDismissed;
-    event.Window = box.Handle;
-    queue_.push_back(event);
-}
-
-void TWaylandWindowSystem::DrawBox(TWindow& box) {
-    if (!box.Toplevel.Configured()) {
-        return;
-    }
-    TShmBuffer& frame = box.Frames.Acquire(box.Toplevel.DeviceSize());
-    if (box.Box->Draw(frame, box.Toplevel.Scale())) {
-        box.Toplevel.Present(frame, false);
+    TShmBuffer& frame = w->Frames.Acquire(w->Toplevel.DeviceSize());
+    if (w->Box->Draw(frame, w->Toplevel.Scale())) {
+        w->Toplevel.Present(frame, false);
     }
     Flush();
-}
-
-THandle TWaylandWindowSystem::WindowOf(wl_surface* surface) const {
-    for (const auto& [handle, window] : windows_) {
-        if (window->Toplevel.Surface() == surface) {
-            return handle;
-        }
-    }
-    return NoHandle;
-}
-
-double TWaylandWindowSystem::ScaleOf(THandle window) const {
-    const TWindow* w = Find(window);
-    return w != nullptr ? w->Toplevel.PixelScale() : 1;
-}
-
-void TWaylandWindowSystem::FrameWanted(THandle window, bool resized) {
-    TWindow* w = Find(window);
-    if (w == nullptr) {
-        return;
-    }
-    if (w->Box) {
-        DrawBox(*w);
-        return;
-    }
-    if (resized) {
-        TEvent event;
-        event.Kind = TEventKind::Resize;
-        event.Window = window;
-        event.Size = w->Toplevel.DeviceSize();
-        queue_.push_back(event);
-    }
-    QueuePaint(*w);
-}
-
-void TWaylandWindowSystem::CloseAsked(THandle window) {
-    if (TWindow* w = Find(window); w != nullptr && w->Box) {
-        Dismiss(*w);
-        return;
-    }
-    TEvent event;
-    event.Kind = TEventKind::CloseRequest;
-    event.Window = window;
-    queue_.push_back(event);
-}
-
-TWaylandWindowSystem::TWindow& TWaylandWindowSystem::At(THandle window) const {
-    TWindow* w = Find(window);
-    if (w == nullptr) {
-        throw EWindowSystemError("no such window: " + std::to_string(window));
-    }
-    return *w;
 }
 
 TWaylandWindowSystem::TWindow* TWaylandWindowSystem::Find(THandle window) const {
@@ -337,31 +238,8 @@ TWaylandWindowSystem::TWindow* TWaylandWindowSystem::Find(THandle window) const 
     return it != windows_.end() ? it->second.get() : nullptr;
 }
 
-void TWaylandWindowSystem::QueuePaint(TWindow& window) {
-    if (window.PaintQueued) {
-        return; // one paint covers any number of erases before it is taken
-    }
-    window.PaintQueued = true;
-    TEvent event;
-    event.Kind = TEventKind::Paint;
-    event.Window = window.Handle;
-    queue_.push_back(event);
-}
-
-std::optional<TEvent> TWaylandWindowSystem::Take() {
-    if (queue_.empty()) {
-        return std::nullopt;
-    }
-    TEvent event = queue_.front();
-    queue_.pop_front();
-    if (event.Kind == TEventKind::Paint) {
-        if (TWindow* w = Find(event.Window)) {
-            w->PaintQueued = false;
-            // The size when it is painted, which a later configure may have changed.
-            event.Area = RectOfSize(w->Toplevel.DeviceSize());
-        }
-    }
-    return event;
+void TWaylandWindowSystem::QueuePaint(const TWindow& window) {
+    queue_.Push(TEvent::Paint(window.Handle, RectOfSize(window.Toplevel.DeviceSize())));
 }
 
 // Never throws, as it also runs while the program winds down: a broken connection is
@@ -397,7 +275,7 @@ void TWaylandWindowSystem::Pump(int timeoutMs) {
         {signals_.Fd(), POLLIN, 0},
         {repeatFd, POLLIN, 0},
     }};
-    const int ready = poll(fds.data(), fds.size(), queue_.empty() ? timeoutMs : 0);
+    const int ready = poll(fds.data(), fds.size(), queue_.Empty() ? timeoutMs : 0);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(display) < 0) {
             Lost();
@@ -415,10 +293,7 @@ void TWaylandWindowSystem::Pump(int timeoutMs) {
         Flush();
     }
     if ((fds[1].revents & POLLIN) != 0 && signals_.Take()) {
-        TEvent event;
-        event.Kind = TEventKind::CloseRequest;
-        event.Window = NoHandle;
-        queue_.push_back(event);
+        queue_.Push(TEvent::Close(NoHandle));
     }
     TSeat* seat = registry_->Seat();
     if ((fds[2].revents & POLLIN) != 0 && seat != nullptr && seat->RepeatFd() == repeatFd) {

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
+#include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/posix/SignalWatch.h"
-#include "forms/wayland/BoxFaceLoader.h"
 #include "forms/wayland/BufferPool.h"
 #include "forms/wayland/FrameTarget.h"
-#include "forms/wayland/InputSink.h"
+#include "forms/wayland/Input.h"
 #include "forms/wayland/Registry.h"
 #include "forms/wayland/Toplevel.h"
 #include "forms/wayland/WlPtr.h"
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,10 +20,8 @@
 namespace forms::wayland {
 
 // The form library on a Wayland compositor, with nothing between: one xdg_toplevel per window,
-// frames in shared memory at the output's device pixels, input from the seat.
-class TWaylandWindowSystem final : public TWindowSystem,
-                                   private TInputSink,
-                                   private TToplevelOwner {
+// frames in shared memory at the output's device pixels, input from the seat (TInput).
+class TWaylandWindowSystem final : public TWindowSystem {
   public:
     // Connects to the compositor WAYLAND_DISPLAY names; throws EWindowSystemError when none
     // accepts the connection or it lacks what a window needs.
@@ -53,32 +51,23 @@ class TWaylandWindowSystem final : public TWindowSystem,
   private:
     struct TWindow;
 
-    void Post(const TEvent& event) override;
-    void ButtonReleased(THandle window, TMouseButton button, TPoint pos) override;
-    [[nodiscard]] THandle WindowOf(wl_surface* surface) const override;
-    [[nodiscard]] double ScaleOf(THandle window) const override;
-    void FrameWanted(THandle window, bool resized) override;
-    void CloseAsked(THandle window) override;
-
-    [[nodiscard]] TWindow& At(THandle window) const;
     [[nodiscard]] TWindow* Find(THandle window) const;
-    [[nodiscard]] TWindow* OpenBox() const;
-    void QueuePaint(TWindow& window);
+    TWindow& Add(const TToplevelParams& params, TColor background);
+    void QueuePaint(const TWindow& window);
     void Present(TWindow& window, TShmBuffer* drawn);
-    void DrawBox(TWindow& box);
-    void BoxInput(TWindow& box, const TEvent& event);
-    void Dismiss(const TWindow& box);
-    [[nodiscard]] std::optional<TEvent> Take();
+    void DrawBox(THandle box);
     void Pump(int timeoutMs);
     void Flush();
     [[noreturn]] void Lost() const;
 
     TWlPtr<wl_display> display_;
+    TEventQueue queue_;
+    TInput input_; // before the registry and the windows, whose callbacks reach it
     std::unique_ptr<TRegistry> registry_;
     posix::TSignalWatch signals_;
     std::map<THandle, std::unique_ptr<TWindow>> windows_;
-    std::deque<TEvent> queue_;
-    TBoxFaceLoader boxFaces_;
+    errorbox::TErrorBoxLoader boxes_;
+    TNoRasterTarget noTarget_;
     THandle next_ = 1;
     bool flushBlocked_ = false;
     std::optional<std::string> failure_; // from where nothing could be thrown

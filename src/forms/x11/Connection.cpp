@@ -63,7 +63,7 @@ TConnection::TConnection() {
     xcb_prefetch_extension_data(connection_.get(), &xcb_randr_id);
 }
 
-void TConnection::Flush() const {
+void TConnection::FlushOrThrow() const {
     xcb_flush(connection_.get());
     ThrowIfBroken();
 }

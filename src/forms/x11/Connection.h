@@ -17,8 +17,11 @@ class TConnection {
     [[nodiscard]] const xcb_visualtype_t& Visual() const { return *visual_; }
     [[nodiscard]] int Fd() const { return xcb_get_file_descriptor(connection_.get()); }
     [[nodiscard]] bool Broken() const { return xcb_connection_has_error(connection_.get()) != 0; }
-    // Sends what is buffered; throws once the server has gone.
-    void Flush() const;
+    // Sends what is buffered; throws EWindowSystemError once the server has gone.
+    void FlushOrThrow() const;
+    // Sends what is buffered and never throws, for the calls made while the program winds
+    // down: a broken connection is reported by the next wait instead.
+    void FlushQuietly() const { xcb_flush(connection_.get()); }
     // Throws EWindowSystemError when the connection has broken.
     void ThrowIfBroken() const;
 

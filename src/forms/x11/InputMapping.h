@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/Keys.h"
 #include "forms/Types.h"
 
 #include <cstdint>
@@ -13,8 +12,5 @@ namespace forms::x11 {
 
 // Shift, Ctrl, Alt (Mod1) and the held buttons of an X event's state field.
 [[nodiscard]] TShiftState ShiftStateOf(std::uint16_t xState);
-
-// Keysyms map to virtual keys as on every xkbcommon system.
-using forms::VirtualKeyOf;
 
 } // namespace forms::x11

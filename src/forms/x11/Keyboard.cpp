@@ -1,6 +1,7 @@
 #include "forms/x11/Keyboard.h"
 
 #include "forms/Exception.h"
+#include "forms/x11/GenericEvent.h"
 #include "forms/x11/XcbXkb.h"
 
 #include <cstdarg>
@@ -104,7 +105,7 @@ std::uint32_t TKeyboard::KeysymOf(xcb_keycode_t keycode) const {
 }
 
 bool TKeyboard::Handle(const xcb_generic_event_t& event) {
-    if (!state_ || (event.response_type & 0x7FU) != eventBase_) {
+    if (!state_ || ResponseTypeOf(event) != eventBase_) {
         return false;
     }
     const auto& head = reinterpret_cast<const TXkbEventHead&>(event);

@@ -1,24 +1,8 @@
 #include "forms/x11/X11RasterTarget.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
+#include "forms/x11/Coordinates.h"
 
 namespace forms::x11 {
-
-namespace {
-
-[[nodiscard]] std::int16_t Coordinate(int v) {
-    return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
-}
-
-[[nodiscard]] std::uint16_t Extent(int v) {
-    return static_cast<std::uint16_t>(
-        std::clamp<int>(v, 0, std::numeric_limits<std::uint16_t>::max()));
-}
-
-} // namespace
 
 void TX11RasterTarget::Bind(xcb_window_t window, xcb_gcontext_t gc, TSize size) {
     window_ = window;

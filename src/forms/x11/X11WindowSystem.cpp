@@ -1,7 +1,9 @@
 #include "forms/x11/X11WindowSystem.h"
 
 #include "forms/Exception.h"
-#include "forms/x11/EventWindow.h"
+#include "forms/Keys.h"
+#include "forms/x11/Coordinates.h"
+#include "forms/x11/GenericEvent.h"
 #include "forms/x11/InputMapping.h"
 #include "forms/x11/RandrOutputs.h"
 #include "forms/x11/Reply.h"
@@ -22,17 +24,6 @@ constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KE
     return {r.Left + by.Left, r.Top + by.Top, r.Right + by.Left, r.Bottom + by.Top};
 }
 
-[[nodiscard]] std::int16_t Coordinate(int v) {
-    return static_cast<std::int16_t>(v);
-}
-[[nodiscard]] std::uint16_t Extent(int v) {
-    return static_cast<std::uint16_t>(v);
-}
-
-template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
-    return reinterpret_cast<const T&>(event);
-}
-
 } // namespace
 
 TX11WindowSystem::TX11WindowSystem()
@@ -41,21 +32,15 @@ TX11WindowSystem::TX11WindowSystem()
               connection_.Visual().blue_mask),
       keyboard_(connection_.Get()), target_(connection_.Get(), format_) {}
 
-// Sends what is buffered. A broken connection is not reported here but by the next wait, so
-// that the calls made while the program winds down never throw.
-void TX11WindowSystem::Send() const {
-    xcb_flush(connection_.Get());
-}
-
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {
-        boxLoader_.Api()->Close(box);
+        boxLoader_.Api()->CloseWindow(box);
     }
     for (const auto& [window, state] : windows_) {
         xcb_free_gc(connection_.Get(), state.Gc);
         xcb_destroy_window(connection_.Get(), window);
     }
-    xcb_flush(connection_.Get());
+    connection_.FlushQuietly();
 }
 
 const TRect& TX11WindowSystem::Monitor() {
@@ -91,7 +76,7 @@ THandle TX11WindowSystem::CreateWindow(const TWindowParams& params) {
     xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     WriteWindowProperties(TPropertyWriter(c, window), atoms_, params, bounds);
     windows_[window] = {gc, monitor, {bounds.Width(), bounds.Height()}, {}};
-    connection_.Flush();
+    connection_.FlushOrThrow();
     return window;
 }
 
@@ -103,17 +88,23 @@ void TX11WindowSystem::DestroyWindow(THandle window) {
     xcb_free_gc(connection_.Get(), state->Gc);
     xcb_destroy_window(connection_.Get(), window);
     windows_.erase(window);
-    Send();
+    connection_.FlushQuietly();
 }
 
 void TX11WindowSystem::ShowWindow(THandle window) {
+    if (Find(window) == nullptr) {
+        return;
+    }
     xcb_map_window(connection_.Get(), window);
-    Send();
+    connection_.FlushQuietly();
     // Behind the map in the server's queue, so the first frame does not wait for it.
     keyboard_.Start();
 }
 
 void TX11WindowSystem::HideWindow(THandle window) {
+    if (Find(window) == nullptr) {
+        return;
+    }
     auto* c = connection_.Get();
     xcb_unmap_window(c, window);
     // A window manager learns of a withdrawal only from this synthetic notice (ICCCM 4.1.4).
@@ -124,7 +115,7 @@ void TX11WindowSystem::HideWindow(THandle window) {
     xcb_send_event(c, 0, connection_.Screen().root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&notice));
-    Send();
+    connection_.FlushQuietly();
 }
 
 TSize TX11WindowSystem::ClientSize(THandle window) const {
@@ -133,6 +124,9 @@ TSize TX11WindowSystem::ClientSize(THandle window) const {
 }
 
 void TX11WindowSystem::SetBackground(THandle window, TColor rgb) {
+    if (Find(window) == nullptr) {
+        return;
+    }
     const std::uint32_t pixel = format_.PixelOf(rgb);
     xcb_change_window_attributes(connection_.Get(), window, XCB_CW_BACK_PIXEL, &pixel);
 }
@@ -151,12 +145,8 @@ void TX11WindowSystem::Erase(THandle window, const TRect& area) {
     // round trip between, so a grid screen comes as fast as a plain one.
     xcb_clear_area(connection_.Get(), 0, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
                    Extent(clipped.Width()), Extent(clipped.Height()));
-    Send();
-    TEvent paint;
-    paint.Kind = TEventKind::Paint;
-    paint.Window = window;
-    paint.Area = clipped;
-    pending_.push_back(paint);
+    connection_.FlushQuietly();
+    pending_.Push(TEvent::Paint(window, clipped));
 }
 
 TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
@@ -167,42 +157,33 @@ TRasterTarget& TX11WindowSystem::BeginPaint(THandle window) {
 }
 
 void TX11WindowSystem::EndPaint(THandle /*window*/) {
-    Send();
+    connection_.FlushQuietly();
 }
 
 void TX11WindowSystem::ReleaseCapture() {
     xcb_ungrab_pointer(connection_.Get(), XCB_CURRENT_TIME);
-    Send();
+    connection_.FlushQuietly();
 }
 
 std::optional<TEvent> TX11WindowSystem::PollEvent() {
-    connection_.Flush();
+    connection_.FlushOrThrow();
     Pump();
-    if (pending_.empty()) {
-        return std::nullopt;
-    }
-    return Take();
+    return pending_.Take();
 }
 
 TEvent TX11WindowSystem::WaitEvent() {
     for (;;) {
         // Flush first: a flush may read, and what it reads must not sit unseen while we block.
-        connection_.Flush();
+        connection_.FlushOrThrow();
         Pump();
-        if (!pending_.empty()) {
-            return Take();
+        if (auto event = pending_.Take()) {
+            return *event;
         }
         std::array<pollfd, 2> fds{{{connection_.Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
             throw EWindowSystemError("cannot wait for the X server");
         }
     }
-}
-
-TEvent TX11WindowSystem::Take() {
-    TEvent event = pending_.front();
-    pending_.pop_front();
-    return event;
 }
 
 void TX11WindowSystem::Pump() {
@@ -212,9 +193,7 @@ void TX11WindowSystem::Pump() {
     }
     connection_.ThrowIfBroken();
     if (signals_.Take()) {
-        TEvent close;
-        close.Kind = TEventKind::CloseRequest;
-        pending_.push_back(close);
+        pending_.Push(TEvent::Close(NoHandle));
     }
 }
 
@@ -226,7 +205,7 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
         TranslateForBox(box->second, event);
         return;
     }
-    switch (event.response_type & 0x7FU) {
+    switch (ResponseTypeOf(event)) {
     case XCB_EXPOSE:
         OnExpose(As<xcb_expose_event_t>(event));
         break;
@@ -248,15 +227,15 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
 }
 
 void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& event) {
-    const bool key = (event.response_type & 0x7FU) == XCB_KEY_PRESS;
-    const std::uint32_t keysym =
-        key ? keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail) : 0;
-    if (IsDeleteRequest(event) ||
-        boxLoader_.Api()->Handle(box, &event, keysym) == TErrorBoxAnswer::Dismiss) {
-        TEvent dismissed;
-        dismissed.Kind = TEventKind::BoxDismissed;
-        dismissed.Window = EventWindow(event);
-        pending_.push_back(dismissed);
+    const std::uint8_t type = ResponseTypeOf(event);
+    const Word key = type == XCB_KEY_PRESS
+                         ? VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
+                         : Word{0};
+    const bool closed =
+        type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event));
+    if (closed ||
+        boxLoader_.Api()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
+        pending_.Push(TEvent::BoxDismissed(EventWindow(event)));
     }
 }
 
@@ -270,12 +249,8 @@ void TX11WindowSystem::OnExpose(const xcb_expose_event_t& event) {
     if (event.count != 0) {
         return;
     }
-    TEvent paint;
-    paint.Kind = TEventKind::Paint;
-    paint.Window = event.window;
-    paint.Area = state->Exposed;
+    pending_.Push(TEvent::Paint(event.window, state->Exposed));
     state->Exposed = {};
-    pending_.push_back(paint);
 }
 
 void TX11WindowSystem::OnButtonPress(const xcb_button_press_event_t& event) {
@@ -283,39 +258,23 @@ void TX11WindowSystem::OnButtonPress(const xcb_button_press_event_t& event) {
     if (!button || Find(event.event) == nullptr) {
         return;
     }
-    TEvent press;
-    press.Kind = TEventKind::MouseDown;
-    press.Window = event.event;
-    press.Button = *button;
-    press.Shift = ShiftStateOf(event.state);
-    press.Pos = {event.event_x, event.event_y};
-    pending_.push_back(press);
+    pending_.Push(TEvent::MouseDown(event.event, *button, ShiftStateOf(event.state),
+                                    {event.event_x, event.event_y}));
 }
 
 void TX11WindowSystem::OnKeyPress(const xcb_key_press_event_t& event) {
     if (Find(event.event) == nullptr) {
         return;
     }
-    TEvent key;
-    key.Kind = TEventKind::KeyDown;
-    key.Window = event.event;
-    key.Key = VirtualKeyOf(keyboard_.KeysymOf(event.detail));
-    key.Shift = ShiftStateOf(event.state);
-    pending_.push_back(key);
+    pending_.Push(TEvent::KeyDown(event.event, VirtualKeyOf(keyboard_.KeysymOf(event.detail)),
+                                  ShiftStateOf(event.state)));
 }
 
+// Only the size is kept, for painting: a new size raises nothing of its own.
 void TX11WindowSystem::OnConfigure(const xcb_configure_notify_event_t& event) {
-    auto* state = Find(event.window);
-    const TSize size{event.width, event.height};
-    if (state == nullptr || state->Size == size) {
-        return;
+    if (auto* state = Find(event.window)) {
+        state->Size = {event.width, event.height};
     }
-    state->Size = size;
-    TEvent resize;
-    resize.Kind = TEventKind::Resize;
-    resize.Window = event.window;
-    resize.Size = size;
-    pending_.push_back(resize);
 }
 
 void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) {
@@ -332,19 +291,12 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
                        reinterpret_cast<const char*>(&pong));
         return;
     }
-    if (event.data.data32[0] == atoms_.WmDeleteWindow && Find(event.window) != nullptr) {
-        TEvent close;
-        close.Kind = TEventKind::CloseRequest;
-        close.Window = event.window;
-        pending_.push_back(close);
+    if (IsDeleteRequest(event) && Find(event.window) != nullptr) {
+        pending_.Push(TEvent::Close(event.window));
     }
 }
 
-bool TX11WindowSystem::IsDeleteRequest(const xcb_generic_event_t& event) const {
-    if ((event.response_type & 0x7FU) != XCB_CLIENT_MESSAGE) {
-        return false;
-    }
-    const auto& message = As<xcb_client_message_event_t>(event);
+bool TX11WindowSystem::IsDeleteRequest(const xcb_client_message_event_t& message) const {
     return message.type == atoms_.WmProtocols && message.format == 32 &&
            message.data.data32[0] == atoms_.WmDeleteWindow;
 }
@@ -357,19 +309,19 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
         return NoHandle;
     }
     const TRect monitor = state != nullptr ? state->Monitor : Monitor();
-    const TErrorBoxRequest request{
+    const errorbox::TErrorBoxRequest request{
         connection_.Get(),     &connection_.Screen(),
         &connection_.Visual(), state != nullptr ? owner : xcb_window_t{XCB_NONE},
         monitor.Left,          monitor.Top,
         monitor.Width(),       monitor.Height(),
         caption.c_str(),       text.c_str()};
-    void* box = api->Open(&request);
+    void* box = api->OpenWindow(&request);
     if (box == nullptr) {
         return NoHandle;
     }
     const xcb_window_t window = api->Window(box);
     boxes_[window] = box;
-    Send();
+    connection_.FlushQuietly();
     // The box answers Enter, Esc and Space, also when no window was shown before it.
     try {
         keyboard_.Start();
@@ -384,9 +336,9 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     if (it == boxes_.end()) {
         return;
     }
-    boxLoader_.Api()->Close(it->second);
+    boxLoader_.Api()->CloseWindow(it->second);
     boxes_.erase(it);
-    Send();
+    connection_.FlushQuietly();
 }
 
 } // namespace forms::x11

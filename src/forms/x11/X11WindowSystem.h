@@ -1,15 +1,15 @@
 #pragma once
 
+#include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
+#include "forms/errorbox/ErrorBoxLoader.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
-#include "forms/x11/ErrorBoxLoader.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
-#include "forms/posix/SignalWatch.h"
 #include "forms/x11/X11RasterTarget.h"
 
-#include <deque>
 #include <map>
 #include <optional>
 
@@ -50,7 +50,6 @@ class TX11WindowSystem : public TWindowSystem {
         TRect Exposed; // Expose rectangles gathered until the last of a series
     };
 
-    void Send() const;
     [[nodiscard]] const TRect& Monitor();
     [[nodiscard]] TWindow* Find(xcb_window_t window);
     void Pump();
@@ -61,8 +60,7 @@ class TX11WindowSystem : public TWindowSystem {
     void OnKeyPress(const xcb_key_press_event_t& event);
     void OnConfigure(const xcb_configure_notify_event_t& event);
     void OnClientMessage(const xcb_client_message_event_t& event);
-    [[nodiscard]] bool IsDeleteRequest(const xcb_generic_event_t& event) const;
-    [[nodiscard]] TEvent Take();
+    [[nodiscard]] bool IsDeleteRequest(const xcb_client_message_event_t& message) const;
 
     posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
     TConnection connection_;
@@ -70,11 +68,11 @@ class TX11WindowSystem : public TWindowSystem {
     TPixelFormat format_;
     TKeyboard keyboard_;
     TX11RasterTarget target_;
-    TErrorBoxLoader boxLoader_;
+    errorbox::TErrorBoxLoader boxLoader_;
     std::optional<TRect> monitor_;
     std::map<xcb_window_t, TWindow> windows_;
     std::map<xcb_window_t, void*> boxes_;
-    std::deque<TEvent> pending_;
+    TEventQueue pending_;
 };
 
 } // namespace forms::x11

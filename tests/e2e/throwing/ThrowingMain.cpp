@@ -1,3 +1,4 @@
+#include "PlatformWindowSystem.h"
 #include "ThrowingForm.h"
 #include "forms/Application.h"
 
@@ -6,6 +7,7 @@ using namespace forms;
 // Starts like the shipped program, with the same title, so that it is found and captioned
 // the same way.
 int main() {
+    Application->UseWindowSystem(OpenPlatformWindowSystem);
     try {
         Application->Initialize();
         Application->Title = "Veskora";

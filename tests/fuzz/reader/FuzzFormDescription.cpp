@@ -14,11 +14,6 @@
 
 using namespace forms;
 
-// No display here: the probe's application uses the in-memory system.
-std::unique_ptr<TWindowSystem> forms::OpenPlatformWindowSystem() {
-    return std::make_unique<memory::TMemoryWindowSystem>();
-}
-
 namespace {
 
 class TProbeForm : public TForm {
@@ -42,7 +37,8 @@ class TProbeForm : public TForm {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static TApplication app;
+    // No display here: should the probe ever need a window system, it gets one in memory.
+    static TApplication app([] { return std::make_unique<memory::TMemoryWindowSystem>(); });
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const TObjectDescription d = ParseFormDescription(text);

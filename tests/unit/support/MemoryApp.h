@@ -30,19 +30,10 @@ class TMemoryApp {
     }
 
     void Press(forms::THandle window, forms::TMouseButton button) {
-        forms::TEvent e;
-        e.Kind = forms::TEventKind::MouseDown;
-        e.Window = window;
-        e.Button = button;
-        System().Queue(e);
+        System().Queue(forms::TEvent::MouseDown(window, button, {}, {}));
     }
     void Key(forms::THandle window, forms::Word key, forms::TShiftState shift = {}) {
-        forms::TEvent e;
-        e.Kind = forms::TEventKind::KeyDown;
-        e.Window = window;
-        e.Key = key;
-        e.Shift = shift;
-        System().Queue(e);
+        System().Queue(forms::TEvent::KeyDown(window, key, shift));
     }
     void Send(forms::TEventKind kind, forms::THandle window) {
         forms::TEvent e;

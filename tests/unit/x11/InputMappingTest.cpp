@@ -1,5 +1,7 @@
 #include "forms/x11/InputMapping.h"
 
+#include "forms/Keys.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
@@ -11,7 +13,6 @@
 using namespace forms;
 using forms::x11::MouseButtonOf;
 using forms::x11::ShiftStateOf;
-using forms::x11::VirtualKeyOf;
 
 namespace {
 

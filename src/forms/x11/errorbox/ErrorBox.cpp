@@ -1,5 +1,7 @@
 #include "forms/x11/errorbox/ErrorBox.h"
 
+#include "forms/x11/Coordinates.h"
+#include "forms/x11/GenericEvent.h"
 #include "forms/x11/PixelFormat.h"
 #include "forms/x11/PropertyWriter.h"
 #include "forms/x11/Reply.h"
@@ -10,28 +12,18 @@
 #include <cairo-xcb.h>
 #include <string_view>
 #include <unistd.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace forms::x11 {
 
 namespace {
 
 // NOLINTNEXTLINE(bugprone-incorrect-roundings): a positive constant, rounded at compile time
-constexpr auto Grey = static_cast<std::uint8_t>(BoxFaceGrey * 255 + 0.5);
+constexpr auto Grey = static_cast<std::uint8_t>(errorbox::BoxFaceGrey * 255 + 0.5);
 
 struct TDestroyCairo {
     void operator()(cairo_t* p) const { cairo_destroy(p); }
 };
 using TCairoPtr = std::unique_ptr<cairo_t, TDestroyCairo>;
-
-[[nodiscard]] bool Dismisses(std::uint32_t keysym) {
-    return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
-           keysym == XKB_KEY_space;
-}
-
-template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
-    return reinterpret_cast<const T&>(event);
-}
 
 void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t property) {
     if (from == XCB_NONE) {
@@ -74,11 +66,10 @@ void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     const TRect& box = layout_.Box;
-    xcb_create_window(connection_, screen.root_depth, window_, screen.root,
-                      static_cast<std::int16_t>(box.Left), static_cast<std::int16_t>(box.Top),
-                      static_cast<std::uint16_t>(box.Width()),
-                      static_cast<std::uint16_t>(box.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
+    xcb_create_window(connection_, screen.root_depth, window_, screen.root, Coordinate(box.Left),
+                      Coordinate(box.Top), Extent(box.Width()), Extent(box.Height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
     WriteProperties(request);
     // cairo takes the visual by a pointer to non-const, and only reads it.
     surface_.reset(cairo_xcb_surface_create(connection_, window_,
@@ -113,8 +104,8 @@ void TErrorBox::WriteProperties(const TErrorBoxRequest& request) const {
     writer.Words(atoms_.MotifWmHints, atoms_.MotifWmHints, DialogDecorations());
 }
 
-TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, std::uint32_t keysym) {
-    switch (event.response_type & 0x7FU) {
+TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, Word virtualKey) {
+    switch (ResponseTypeOf(event)) {
     case XCB_EXPOSE:
         if (As<xcb_expose_event_t>(event).count == 0) {
             Draw();
@@ -126,7 +117,7 @@ TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, std::uint32_
         xcb_flush(connection_);
         break;
     case XCB_KEY_PRESS:
-        return Dismisses(keysym) ? TErrorBoxAnswer::Dismiss : TErrorBoxAnswer::Continue;
+        return Act(input_.Key(virtualKey));
     case XCB_BUTTON_PRESS:
         return OnButton(As<xcb_button_press_event_t>(event), true);
     case XCB_BUTTON_RELEASE:
@@ -137,24 +128,21 @@ TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, std::uint32_
     return TErrorBoxAnswer::Continue;
 }
 
-TErrorBoxAnswer TErrorBox::OnButton(const xcb_button_press_event_t& event, bool press) {
-    constexpr std::uint8_t Primary = 1;
-    if (event.detail != Primary) {
-        return TErrorBoxAnswer::Continue;
-    }
-    const bool onButton = layout_.Button.Contains({event.event_x, event.event_y});
-    const bool wasPressed = pressed_;
-    pressed_ = press && onButton;
-    if (pressed_ != wasPressed) {
+TErrorBoxAnswer TErrorBox::OnButton(const xcb_button_press_event_t& event, bool down) {
+    return Act(
+        input_.Button(event.detail == XCB_BUTTON_INDEX_1, down, {event.event_x, event.event_y}));
+}
+
+TErrorBoxAnswer TErrorBox::Act(errorbox::TBoxAction action) const {
+    if (action.Redraw) {
         Draw();
     }
-    // Like any push button: it acts on release, and only if the press began on it too.
-    return !press && wasPressed && onButton ? TErrorBoxAnswer::Dismiss : TErrorBoxAnswer::Continue;
+    return action.Dismiss ? TErrorBoxAnswer::Dismiss : TErrorBoxAnswer::Continue;
 }
 
 void TErrorBox::Draw() const {
     const TCairoPtr cr(cairo_create(surface_.get()));
-    face_.Draw(cr.get(), pressed_);
+    face_.Draw(cr.get(), input_.Pressed());
     cairo_surface_flush(surface_.get());
     xcb_flush(connection_);
 }

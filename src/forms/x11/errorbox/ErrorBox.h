@@ -1,16 +1,20 @@
 #pragma once
 
+#include "forms/errorbox/BoxFace.h"
+#include "forms/errorbox/BoxInput.h"
+#include "forms/errorbox/ErrorBoxModule.h"
 #include "forms/x11/Atoms.h"
-#include "forms/x11/ErrorBoxModule.h"
-#include "forms/x11/errorbox/BoxFace.h"
 
 #include <cairo.h>
 #include <memory>
 
 namespace forms::x11 {
 
-// One modal error box: its face (stop sign, message, OK button) drawn with pango on cairo
-// straight into its X window.
+using errorbox::TErrorBoxAnswer;
+using errorbox::TErrorBoxRequest;
+
+// One modal error box on X: its face (stop sign, message, OK button) drawn with pango on cairo
+// straight into an X window of its own, answering keys and clicks by the box's one rule.
 class TErrorBox {
   public:
     // Creates and maps the window; throws std::runtime_error when the text cannot be laid out.
@@ -20,7 +24,7 @@ class TErrorBox {
     ~TErrorBox();
 
     [[nodiscard]] xcb_window_t Window() const { return window_; }
-    [[nodiscard]] TErrorBoxAnswer Handle(const xcb_generic_event_t& event, std::uint32_t keysym);
+    [[nodiscard]] TErrorBoxAnswer Handle(const xcb_generic_event_t& event, Word virtualKey);
 
   private:
     struct TDestroySurface {
@@ -30,15 +34,16 @@ class TErrorBox {
     void CreateWindow(const TErrorBoxRequest& request);
     void WriteProperties(const TErrorBoxRequest& request) const;
     void Draw() const;
-    [[nodiscard]] TErrorBoxAnswer OnButton(const xcb_button_press_event_t& event, bool press);
+    [[nodiscard]] TErrorBoxAnswer Act(errorbox::TBoxAction action) const;
+    [[nodiscard]] TErrorBoxAnswer OnButton(const xcb_button_press_event_t& event, bool down);
 
     xcb_connection_t* connection_;
     TAtoms atoms_;
     xcb_window_t window_ = XCB_NONE;
-    TBoxFace face_;
-    const TBoxLayout& layout_ = face_.Layout();
+    errorbox::TBoxFace face_;
+    const errorbox::TBoxLayout& layout_ = face_.Layout();
+    errorbox::TBoxInput input_{layout_.Button};
     std::unique_ptr<cairo_surface_t, TDestroySurface> surface_;
-    bool pressed_ = false;
 };
 
 } // namespace forms::x11

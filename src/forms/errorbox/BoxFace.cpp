@@ -1,12 +1,12 @@
-#include "forms/x11/errorbox/BoxFace.h"
+#include "forms/errorbox/BoxFace.h"
 
-#include "forms/x11/errorbox/StopSign.h"
+#include "forms/errorbox/StopSign.h"
 
 #include <algorithm>
 #include <pango/pangocairo.h>
 #include <stdexcept>
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 namespace {
 
@@ -95,4 +95,4 @@ void TBoxFace::DrawButton(cairo_t* cr, bool pressed) const {
     pango_cairo_show_layout(cr, label_.get());
 }
 
-} // namespace forms::x11
+} // namespace forms::errorbox

@@ -1,17 +1,9 @@
-#include "forms/x11/EventWindow.h"
+#include "forms/x11/GenericEvent.h"
 
 namespace forms::x11 {
 
-namespace {
-
-template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
-    return reinterpret_cast<const T&>(event);
-}
-
-} // namespace
-
 xcb_window_t EventWindow(const xcb_generic_event_t& event) {
-    switch (event.response_type & 0x7FU) {
+    switch (ResponseTypeOf(event)) {
     case XCB_EXPOSE:
         return As<xcb_expose_event_t>(event).window;
     case XCB_KEY_PRESS:

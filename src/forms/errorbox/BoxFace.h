@@ -1,14 +1,14 @@
 #pragma once
 
 #include "forms/Rect.h"
-#include "forms/x11/errorbox/BoxLayout.h"
+#include "forms/errorbox/BoxLayout.h"
 
 #include <cairo.h>
 #include <memory>
 #include <pango/pango.h>
 #include <string_view>
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 // The box's light grey, all around its parts.
 inline constexpr double BoxFaceGrey = 0.94;
@@ -42,4 +42,4 @@ class TBoxFace {
     TBoxLayout layout_;
 };
 
-} // namespace forms::x11
+} // namespace forms::errorbox

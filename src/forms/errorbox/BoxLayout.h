@@ -2,7 +2,7 @@
 
 #include "forms/Rect.h"
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 // Where the parts of an error box go, in the box's own coordinates except Box itself.
 struct TBoxLayout {
@@ -15,4 +15,4 @@ struct TBoxLayout {
 // The box around a message of textSize and a button label of labelSize, centred on monitor.
 [[nodiscard]] TBoxLayout LayOutBox(TSize textSize, TSize labelSize, const TRect& monitor);
 
-} // namespace forms::x11
+} // namespace forms::errorbox

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/errorbox/ErrorBoxModule.h"
 #include "forms/posix/ModuleLoader.h"
-#include "forms/x11/ErrorBoxModule.h"
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 // The error-box module, opened when the first box is shown.
 class TErrorBoxLoader {
@@ -17,4 +17,4 @@ class TErrorBoxLoader {
     bool tried_ = false;
 };
 
-} // namespace forms::x11
+} // namespace forms::errorbox

@@ -1,9 +1,9 @@
-#include "forms/x11/errorbox/StopSign.h"
+#include "forms/errorbox/StopSign.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 namespace {
 
@@ -41,4 +41,4 @@ void DrawStopSign(cairo_t* cr, double x, double y, double size) {
     cairo_restore(cr);
 }
 
-} // namespace forms::x11
+} // namespace forms::errorbox

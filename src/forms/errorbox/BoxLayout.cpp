@@ -1,8 +1,8 @@
-#include "forms/x11/errorbox/BoxLayout.h"
+#include "forms/errorbox/BoxLayout.h"
 
 #include <algorithm>
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 namespace {
 
@@ -40,4 +40,4 @@ TBoxLayout LayOutBox(TSize textSize, TSize labelSize, const TRect& monitor) {
     return layout;
 }
 
-} // namespace forms::x11
+} // namespace forms::errorbox

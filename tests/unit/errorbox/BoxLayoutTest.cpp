@@ -1,4 +1,4 @@
-#include "forms/x11/errorbox/BoxLayout.h"
+#include "forms/errorbox/BoxLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 using forms::TRect;
 using forms::TSize;
-using forms::x11::LayOutBox;
+using forms::errorbox::LayOutBox;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "forms/x11/ErrorBoxLoader.h"
+#include "forms/errorbox/ErrorBoxLoader.h"
 
-namespace forms::x11 {
+namespace forms::errorbox {
 
 const TErrorBoxApi* TErrorBoxLoader::Api() {
     if (!tried_) {
@@ -10,4 +10,4 @@ const TErrorBoxApi* TErrorBoxLoader::Api() {
     return api_;
 }
 
-} // namespace forms::x11
+} // namespace forms::errorbox

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <xcb/xcb.h>
+
+namespace forms::x11 {
+
+// What every XCB event shares. The top bit of an event's response type marks one sent by another
+// client (SendEvent); it is handled as the event it carries.
+inline constexpr std::uint8_t SentEventFlagMask = 0x7F;
+
+// The event's type, whoever sent it.
+[[nodiscard]] inline std::uint8_t ResponseTypeOf(const xcb_generic_event_t& event) {
+    return static_cast<std::uint8_t>(event.response_type & SentEventFlagMask);
+}
+
+// The event as the type its response type names; the caller has checked that type.
+template <class T> [[nodiscard]] const T& As(const xcb_generic_event_t& event) {
+    return reinterpret_cast<const T&>(event);
+}
+
+// The window a core event is about; XCB_NONE for events that name none.
+[[nodiscard]] xcb_window_t EventWindow(const xcb_generic_event_t& event);
+
+} // namespace forms::x11
