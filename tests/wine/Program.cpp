@@ -108,7 +108,9 @@ void Program::ExpectExitZero(const std::string& after, std::chrono::milliseconds
 }
 
 void Program::ExpectRunning(const std::string& after) {
-    Expect(process_->Running(), "it ended after " + after + ": " + process_->Status()->Describe());
+    if (!process_->Running()) {
+        throw CheckFailed("it ended after " + after + ": " + process_->Status()->Describe());
+    }
 }
 
 void Program::Close() {

@@ -16,9 +16,10 @@ namespace wine {
 inline constexpr std::chrono::milliseconds StartBound{20000};
 inline constexpr std::chrono::milliseconds ChangeBound{5000};
 inline constexpr std::chrono::milliseconds ExitBound{10000};
-// Without a window manager Wine keeps a destroyed window mapped and painted for about 2 s:
-// "it did not close" is only known after longer than that.
-inline constexpr std::chrono::milliseconds StaysOpenWait{3000};
+// Without a window manager Wine keeps a window it unmaps on screen for about 2 s, waiting for
+// a window manager to withdraw it, and the program ends some 4 s after a closing key: "it did
+// not close" is only known after longer than that.
+inline constexpr std::chrono::milliseconds StaysOpenWait{5000};
 
 // One run of a Windows build of the program on a desktop: started through Wine, its window
 // found by WM_CLASS (Wine names it after the exe), the monitor read back as pixels.

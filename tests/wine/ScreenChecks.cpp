@@ -37,9 +37,11 @@ void FirstFrame(const Wine& wine, xharness::Desktop& desktop, const Builds& buil
         seen += " " + x.Format().Describe(pixel);
     }
     Expect(foreign.empty(), "before the first full frame the monitor showed" + seen);
-    Expect(program.Process().Running(),
-           "it ended before the first frame: " + program.Process().Status()->Describe() +
-               "; stderr: " + program.Process().StandardError());
+    if (!program.Process().Running()) {
+        throw CheckFailed(
+            "it ended before the first frame: " + program.Process().Status()->Describe() +
+            "; stderr: " + program.Process().StandardError());
+    }
     Expect(shown, "the monitor never became all screen 0");
     program.WaitForScreen(0);
     program.Close();
