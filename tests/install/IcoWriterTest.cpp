@@ -43,15 +43,18 @@ void ExpectSameImage(const std::string& ico, const forms::TIcon& icon) {
     EXPECT_EQ(Little(ico, offset + 14, 2), 32U);
     EXPECT_EQ(Little(ico, offset + 16, 4), 0U) << "uncompressed";
 
-    const std::size_t colour = offset + 40;
-    const std::size_t mask = colour + width * height * 4;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t row = height - 1 - y; // stored bottom up
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t expected = icon.Pixels.at(y * width + x);
-            ASSERT_EQ(Little(ico, colour + (row * width + x) * 4, 4), expected)
+    // Positions in the file as std::size_t throughout.
+    const std::size_t w = width;
+    const std::size_t stride = maskRow;
+    const std::size_t colour = std::size_t{offset} + 40;
+    const std::size_t mask = colour + w * height * 4;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t row = height - 1 - y; // stored bottom up
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t expected = icon.Pixels.at(y * w + x);
+            ASSERT_EQ(Little(ico, colour + (row * w + x) * 4, 4), expected)
                 << "pixel " << x << "," << y;
-            const auto maskByte = static_cast<unsigned char>(ico.at(mask + row * maskRow + x / 8));
+            const auto maskByte = static_cast<unsigned char>(ico.at(mask + row * stride + x / 8));
             const bool transparent = (maskByte & (0x80U >> (x % 8))) != 0;
             ASSERT_EQ(transparent, (expected >> 24U) == 0) << "mask at " << x << "," << y;
         }
