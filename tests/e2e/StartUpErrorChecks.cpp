@@ -67,7 +67,7 @@ void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
               [&] { ExpectOneLineAndStatus1(context.Program, NoDisplayEnvironment(dir)); });
     table.Run("nothing listening on the display: one line, status 1 within 2 s", [&] {
         auto env = NoDisplayEnvironment(dir);
-        env.Set("DISPLAY", ":" + std::to_string(xharness::UnusedDisplayNumber()));
+        env.Set("DISPLAY", xharness::DisplayName(xharness::UnusedDisplayNumber()));
         ExpectOneLineAndStatus1(context.Program, env);
     });
     table.Run("server refuses the connection: one line, status 1 within 2 s", [&] {

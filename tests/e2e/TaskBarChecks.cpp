@@ -62,8 +62,9 @@ void AddTaskBarChecks(CheckTable& table, xharness::Desktop& desktop, const Suite
     });
     table.Run("_NET_WM_NAME and WM_NAME \"Veskora\"", [&] {
         const auto name = x.GetProperty(run.Window(), "_NET_WM_NAME");
+        const std::string shown = name ? '"' + name->Text() + '"' : "absent";
         Expect(name && name->Type == x.Atom("UTF8_STRING") && name->Text() == "Veskora",
-               "_NET_WM_NAME is " + (name ? "\"" + name->Text() + "\"" : std::string("absent")));
+               "_NET_WM_NAME is " + shown);
         const auto legacy = x.GetText(run.Window(), "WM_NAME");
         Expect(legacy == "Veskora", "WM_NAME is " + legacy.value_or("absent"));
     });

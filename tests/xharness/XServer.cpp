@@ -138,6 +138,14 @@ std::string XServer::Log() const {
     return process_->StandardError();
 }
 
+std::string DisplayName(int number) {
+    // Appended, not ":" + std::to_string(...): GCC 12 warns falsely (-Wrestrict, Release) on
+    // that insert at the front.
+    std::string name = ":";
+    name += std::to_string(number);
+    return name;
+}
+
 int UnusedDisplayNumber() {
     for (int number = 90 + static_cast<int>(getpid() % 50); number < 1000; ++number) {
         const std::string n = std::to_string(number);

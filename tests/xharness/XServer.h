@@ -19,6 +19,9 @@ struct ServerOptions {
     std::string AuthFile;
 };
 
+// ":N", the DISPLAY of server N.
+[[nodiscard]] std::string DisplayName(int number);
+
 // An X server of our own on a display number it picks itself (-displayfd), listening on
 // this machine only, stopped by pid with the object. Xorg runs the dummy video driver
 // from a configuration written into a temporary directory (it needs root).
@@ -31,7 +34,7 @@ class XServer {
 
     [[nodiscard]] int Number() const { return number_; }
     // ":N", for DISPLAY.
-    [[nodiscard]] std::string Display() const { return ":" + std::to_string(number_); }
+    [[nodiscard]] std::string Display() const { return DisplayName(number_); }
     [[nodiscard]] const ServerOptions& Options() const { return options_; }
     [[nodiscard]] Process& Server() { return *process_; }
     // The server's own log (Xorg) or its standard error (Xvfb).
