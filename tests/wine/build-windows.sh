@@ -5,6 +5,6 @@
 set -euo pipefail
 root=$1
 build=$2
-"$root/scripts/build-windows.sh" --package -DVESKORA_BUILD_TESTS=ON
+"$root/scripts/build-windows.sh" --package -DVESKORA_BUILD_TESTS=ON -DVESKORA_WERROR=ON
 jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8
 cmake --build "$build" -j "$jobs" --target wine_test_programs
