@@ -167,10 +167,14 @@ LRESULT TWin32WindowSystem::OnApplicationMessage(HWND hwnd, UINT message, WPARAM
         }
         return 0;
     case ActivateFormMessage:
+        // On to the form, or to the error box it is disabled for, so that keys reach it.
         for (const auto& [handle, window] : windows_) {
-            if (IsWindowVisible(window.Hwnd) != FALSE && IsWindowEnabled(window.Hwnd) != FALSE &&
-                IsIconic(window.Hwnd) == FALSE && GetActiveWindow() == hwnd) {
-                SetActiveWindow(window.Hwnd);
+            if (IsWindowVisible(window.Hwnd) != FALSE && IsIconic(window.Hwnd) == FALSE &&
+                GetActiveWindow() == hwnd) {
+                HWND target = IsWindowEnabled(window.Hwnd) != FALSE
+                                  ? window.Hwnd
+                                  : GetLastActivePopup(window.Hwnd);
+                SetForegroundWindow(target);
                 break;
             }
         }
