@@ -211,7 +211,7 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
     case WM_LBUTTONDBLCLK:
         // The capture lets the release reach this window wherever the pointer goes.
         SetCapture(hwnd);
-        OnButton(handle, hwnd, mbLeft, message == WM_LBUTTONDBLCLK, wParam, lParam);
+        OnButton(handle, mbLeft, message == WM_LBUTTONDBLCLK, wParam, lParam);
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == hwnd) {
@@ -220,11 +220,11 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        OnButton(handle, hwnd, mbRight, message == WM_RBUTTONDBLCLK, wParam, lParam);
+        OnButton(handle, mbRight, message == WM_RBUTTONDBLCLK, wParam, lParam);
         return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-        OnButton(handle, hwnd, mbMiddle, message == WM_MBUTTONDBLCLK, wParam, lParam);
+        OnButton(handle, mbMiddle, message == WM_MBUTTONDBLCLK, wParam, lParam);
         return 0;
     case WM_CONTEXTMENU:
         return 0; // releasing the right button shows no menu
@@ -245,11 +245,8 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
     case WM_HELP:
         return TRUE; // F1 shows no help
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0U) {
-        case SC_KEYMENU:
+        if ((wParam & 0xFFF0U) == SC_KEYMENU) {
             return 0;
-        default:
-            break;
         }
         break;
     case WM_CLOSE:
@@ -269,8 +266,8 @@ LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void TWin32WindowSystem::OnButton(THandle handle, HWND /*hwnd*/, TMouseButton button, bool twice,
-                                  WPARAM wParam, LPARAM lParam) {
+void TWin32WindowSystem::OnButton(THandle handle, TMouseButton button, bool twice, WPARAM wParam,
+                                  LPARAM lParam) {
     pending_.push_back(
         TEvent::MouseDown(handle, button, MouseShiftState(wParam, twice), PointOf(lParam)));
 }

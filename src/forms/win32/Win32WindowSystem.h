@@ -53,8 +53,7 @@ class TWin32WindowSystem final : public TWindowSystem {
     LRESULT OnFormMessage(THandle handle, TWindow& window, UINT message, WPARAM wParam,
                           LPARAM lParam);
     bool OnSessionMessage(UINT message, WPARAM wParam, LRESULT& result);
-    void OnButton(THandle handle, HWND hwnd, TMouseButton button, bool twice, WPARAM wParam,
-                  LPARAM lParam);
+    void OnButton(THandle handle, TMouseButton button, bool twice, WPARAM wParam, LPARAM lParam);
     void CreateApplicationWindow(const TWindowParams& params);
     void ShowApplicationWindow();
     void ShowForm(TWindow& window);
