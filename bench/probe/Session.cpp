@@ -36,8 +36,8 @@ TSession::TSession(int width, int height)
     reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);
 }
 
-xharness::ProcessSpec TSession::SpecOf(const TSubject& subject) const {
-    xharness::ProcessSpec launch;
+xharness::ProcessLaunch TSession::LaunchOf(const TSubject& subject) const {
+    xharness::ProcessLaunch launch;
     launch.Path = subject.Path;
     launch.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
     return launch;
@@ -57,7 +57,7 @@ TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& pr
 
 double TSession::ExecToFirstFrame(const TSubject& subject) {
     // Everything the child needs is prepared before the clock starts at the fork.
-    const auto launch = SpecOf(subject);
+    const auto launch = LaunchOf(subject);
     const auto start = TPixelReader::TClock::now();
     xharness::Process process(launch);
     const auto shown = AwaitFirstFrame(process, subject);
@@ -67,7 +67,7 @@ double TSession::ExecToFirstFrame(const TSubject& subject) {
 }
 
 void TSession::Start(const TSubject& subject) {
-    running_ = std::make_unique<xharness::Process>(SpecOf(subject));
+    running_ = std::make_unique<xharness::Process>(LaunchOf(subject));
     AwaitFirstFrame(*running_, subject);
 }
 

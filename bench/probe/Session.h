@@ -42,7 +42,7 @@ class TSession {
     void Stop();
 
   private:
-    [[nodiscard]] xharness::ProcessSpec SpecOf(const TSubject& subject) const;
+    [[nodiscard]] xharness::ProcessLaunch LaunchOf(const TSubject& subject) const;
     TPixelReader::TClock::time_point AwaitFirstFrame(xharness::Process& process,
                                                      const TSubject& subject);
 

@@ -20,6 +20,10 @@ bool CheckTable::Run(const std::string& name, const std::function<void()>& check
     // Progress as we go, so that a hang shows where it is.
     std::printf("  %s %s (%lld ms)\n", row.Passed ? "PASS" : "FAIL", row.Name.c_str(),
                 static_cast<long long>(row.Time.count()));
+    // What was seen, at once: a run cut short by a timeout still says why a check failed.
+    if (!row.Passed) {
+        std::printf("    saw: %s\n", row.Detail.c_str());
+    }
     std::fflush(stdout);
     rows_.push_back(row);
     return row.Passed;
@@ -27,7 +31,7 @@ bool CheckTable::Run(const std::string& name, const std::function<void()>& check
 
 void CheckTable::Fail(const std::string& name, const std::string& reason) {
     rows_.push_back(Row{prefix_ + name, false, {}, reason});
-    std::printf("  FAIL %s%s\n", prefix_.c_str(), name.c_str());
+    std::printf("  FAIL %s%s\n    saw: %s\n", prefix_.c_str(), name.c_str(), reason.c_str());
 }
 
 void CheckTable::Print() const {

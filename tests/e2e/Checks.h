@@ -17,6 +17,9 @@ void AddFirstFrameCheck(CheckTable& table, xharness::Desktop& desktop, const Sui
 void AddCoverageChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
 void AddPatternChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
 
+// One run start to Shift: the first frame, every pattern after a right press, Tab, Shift.
+void AddWalkChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
+
 // One top-level window, its names, class, pid and icon.
 void AddTaskBarChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context);
 

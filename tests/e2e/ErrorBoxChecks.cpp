@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
 #include "ErrorBox.h"
@@ -32,13 +33,12 @@ void ExpectTopRowShows(xharness::Desktop& desktop, const ProgramUnderTest& run, 
 void DismissWith(xharness::Desktop& desktop, ProgramUnderTest& run, xcb_window_t box,
                  std::uint32_t keysym) {
     auto& x = desktop.X();
-    Expect(
-        xharness::WaitUntil([&] { return x.InputFocus() == box; }, std::chrono::milliseconds(3000)),
-        "the box never got the keyboard focus");
+    Expect(xharness::WaitUntil([&] { return x.InputFocus() == box; }, StateBound),
+           "the box never got the keyboard focus; it is on window " +
+               std::to_string(x.InputFocus()));
     desktop.Keyboard().Tap(keysym);
-    Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); },
-                               std::chrono::milliseconds(3000)),
-           "the box is still up 3 s after the key");
+    Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); }, StateBound),
+           "the box is still up " + std::to_string(StateBound.count() / 1000) + " s after the key");
     Expect(run.Process().Running(), "the key closed the program too");
     run.ExpectPattern();
     run.Click(1);
@@ -54,9 +54,9 @@ void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         run.Window();
         run.ExpectPattern();
         run.Click(3); // steps to 1, then throws
-        const auto found = WaitForTransient(x, run.Window(), std::chrono::milliseconds(5000));
-        Expect(found.has_value(), "no box transient for the window within 5 s; standard error: " +
-                                      run.Process().StandardError());
+        const auto found = WaitForTransient(x, run.Window(), StateBound);
+        Expect(found.has_value(),
+               "no box transient for the window; standard error: " + run.Process().StandardError());
         box = *found;
         const auto caption = x.GetProperty(box, "_NET_WM_NAME");
         Expect(caption && caption->Text() == "Veskora",
@@ -72,6 +72,8 @@ void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
             desktop.Pointer().Click(button);
             desktop.SyncWindowManager();
         }
+        // Nothing to wait for when nothing must happen: long enough for a wrong step to show,
+        // and the dismissal after it checks the pattern once more.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.Sync();
         ExpectTopRowShows(desktop, run, 1);
@@ -98,9 +100,8 @@ void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
             run.Window();
             run.ExpectPattern();
             run.Click(3);
-            const auto box =
-                WaitForTransient(desktop.X(), run.Window(), std::chrono::milliseconds(5000));
-            Expect(box.has_value(), "no box");
+            const auto box = WaitForTransient(desktop.X(), run.Window(), StateBound);
+            Expect(box.has_value(), "no box; standard error: " + run.Process().StandardError());
             DismissWith(desktop, run, *box, keysym);
         });
     }

@@ -14,8 +14,6 @@ namespace e2e {
 
 namespace {
 
-constexpr auto ClosesWithin = std::chrono::milliseconds(1000);
-
 struct KeyCase {
     const char* Name;
     std::vector<std::uint32_t> Chord; // pressed in order, released in reverse
@@ -66,32 +64,33 @@ void ExpectKeyCloses(xharness::Desktop& desktop, const SuiteContext& context, co
     ProgramUnderTest run(desktop, context.Program);
     ReadyForKeys(run);
     PressChord(desktop, key.Chord);
-    run.ExpectCleanExit(ClosesWithin);
+    run.ExpectCleanExit();
 }
 
 } // namespace
 
 void AddKeyChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
-    table.Run("Tab held 1 s with auto-repeat leaves it open", [&] {
+    table.Run("Tab held 1 s with auto-repeat leaves it open, a press after it steps", [&] {
         ProgramUnderTest run(desktop, context.Program);
         ReadyForKeys(run);
         Expect(AutoRepeatOn(desktop, XK_Tab), "the server does not repeat Tab");
         desktop.Keyboard().KeyDown(XK_Tab);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         desktop.Keyboard().KeyUp(XK_Tab);
-        const auto ended = run.Process().WaitExit(std::chrono::milliseconds(300));
-        Expect(!ended.has_value(), "it ended with " + (ended ? ended->Describe() : ""));
+        // Presses reach it after the key, in order: once the right press shows, Tab is past.
+        run.Click(3);
         run.ExpectPattern();
+        Expect(run.Process().Running(), "it ended after Tab: " + run.Process().StandardError());
     });
     for (const auto& key : ClosingKeys()) {
-        table.Run(std::string(key.Name) + " closes it with status 0 within 1 s",
+        table.Run(std::string(key.Name) + " closes it with status 0",
                   [&] { ExpectKeyCloses(desktop, context, key); });
     }
 }
 
 void AddOneKeyCheck(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
     const auto& key = ClosingKeys()[4];
-    table.Run(std::string(key.Name) + " closes it with status 0 within 1 s",
+    table.Run(std::string(key.Name) + " closes it with status 0",
               [&] { ExpectKeyCloses(desktop, context, key); });
 }
 

@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
@@ -37,7 +38,7 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
         ProgramUnderTest run(desktop, context.Program);
         run.ExpectPattern();
         desktop.X().SendToRoot(run.Window(), "_NET_CLOSE_WINDOW", {0, SourcePager, 0, 0, 0});
-        run.ExpectCleanExit(std::chrono::milliseconds(2000));
+        run.ExpectCleanExit();
     });
     // Not a structured binding: clang before 16 cannot capture one in a lambda.
     for (const auto& entry : Signals) {
@@ -46,7 +47,7 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
             ProgramUnderTest run(desktop, context.Program);
             run.ExpectPattern();
             run.Process().Signal(signal);
-            run.ExpectCleanExit(std::chrono::milliseconds(2000));
+            run.ExpectCleanExit();
         });
     }
     ProgramUnderTest run(desktop, context.Program);
@@ -62,15 +63,17 @@ void AddLifecycleChecks(CheckTable& table, xharness::Desktop& desktop,
                        return !desktop.X().IsViewable(run.Window()) &&
                               ShowsOnlyRoot(desktop, run.Monitor());
                    },
-                   std::chrono::milliseconds(3000)),
-               "still viewable or still on the screen 3 s later");
+                   StateBound),
+               "still viewable or still on the screen " +
+                   std::to_string(StateBound.count() / 1000) + " s later");
         Expect(run.Process().Running(), "it ended");
     });
     table.Run("restore shows the same pattern, presses still step (same run)", [&] {
         desktop.X().SendToRoot(run.Window(), "_NET_ACTIVE_WINDOW", {SourcePager, 0, 0, 0, 0});
-        Expect(xharness::WaitUntil([&] { return desktop.X().IsViewable(run.Window()); },
-                                   std::chrono::milliseconds(3000)),
-               "not viewable 3 s after _NET_ACTIVE_WINDOW");
+        Expect(
+            xharness::WaitUntil([&] { return desktop.X().IsViewable(run.Window()); }, StateBound),
+            "not viewable " + std::to_string(StateBound.count() / 1000) +
+                " s after _NET_ACTIVE_WINDOW");
         run.ExpectPattern();
         run.Click(3);
         run.ExpectPattern();

@@ -1,21 +1,15 @@
-#include "CheckTable.h"
 #include "Checks.h"
 #include "SuiteContext.h"
+#include "SuiteRunner.h"
 #include "xharness/Desktop.h"
 
-#include <cstdio>
-#include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <unistd.h>
 
 using namespace e2e;
 
 namespace {
-
-// CTest reads this status as "skipped".
-constexpr int Skipped = 77;
 
 xharness::DesktopOptions Xvfb(int width, int height, int depth, bool withWindowManager) {
     xharness::DesktopOptions options;
@@ -26,104 +20,61 @@ xharness::DesktopOptions Xvfb(int width, int height, int depth, bool withWindowM
     return options;
 }
 
-using Suite = std::function<void(CheckTable&, const SuiteContext&)>;
+using Checks = std::function<void(CheckTable&, xharness::Desktop&, const SuiteContext&)>;
 
-// Runs checks on a fresh Xvfb desktop.
-Suite OnDesktop(
-    const xharness::DesktopOptions& options,
-    const std::function<void(CheckTable&, xharness::Desktop&, const SuiteContext&)>& checks) {
-    return [options, checks](CheckTable& table, const SuiteContext& context) {
+// Runs groups of checks, one after another, on one fresh Xvfb desktop.
+SuiteRunner::Suite OnDesktop(const xharness::DesktopOptions& options, std::vector<Checks> groups,
+                             const SuiteContext& context) {
+    return [options, groups = std::move(groups), &context](CheckTable& table) {
         xharness::Desktop desktop(options);
-        checks(table, desktop, context);
+        for (const auto& group : groups) {
+            group(table, desktop, context);
+        }
     };
 }
 
 // One entry per server set-up; CTest runs each as a test of its own, in parallel.
-std::map<std::string, Suite> Suites() {
-    std::map<std::string, Suite> suites;
-    suites["xvfb-800x600"] = OnDesktop(Xvfb(800, 600, 24, true), [](auto& t, auto& d, auto& c) {
-        AddScreenChecks(t, d, c);
-        AddTaskBarChecks(t, d, c);
-        AddPressChecks(t, d, c);
-        AddLifecycleChecks(t, d, c);
-    });
-    suites["xvfb-900x650"] = OnDesktop(Xvfb(900, 650, 24, true), AddScreenChecks);
-    suites["xvfb-1920x1080"] = OnDesktop(Xvfb(1920, 1080, 24, true), [](auto& t, auto& d, auto& c) {
-        AddScreenChecks(t, d, c);
-        AddTaskBarChecks(t, d, c);
-    });
-    suites["xvfb-3840x2160"] = OnDesktop(Xvfb(3840, 2160, 24, true), AddScreenChecks);
-    suites["xvfb-1920x1080x30"] = OnDesktop(Xvfb(1920, 1080, 30, true), AddScreenChecks);
-    suites["xvfb-1024x768-no-wm"] =
-        OnDesktop(Xvfb(1024, 768, 24, false), [](auto& t, auto& d, auto& c) {
-            AddScreenChecks(t, d, c);
-            AddTaskBarChecks(t, d, c);
-            // Nothing between XTest and the program here: presses arrive at full speed.
-            AddPressChecks(t, d, c);
-            AddOneKeyCheck(t, d, c);
-        });
-    suites["keys"] = OnDesktop(Xvfb(640, 480, 24, true), AddKeyChecks);
-    suites["start-up-errors"] = [](CheckTable& t, const SuiteContext& c) {
-        AddStartUpErrorChecks(t, c);
+std::map<std::string, SuiteRunner::Suite> Suites(const SuiteContext& c) {
+    return {
+        {"xvfb-800x600",
+         OnDesktop(Xvfb(800, 600, 24, true),
+                   {AddScreenChecks, AddTaskBarChecks, AddPressChecks, AddLifecycleChecks}, c)},
+        {"xvfb-900x650", OnDesktop(Xvfb(900, 650, 24, true), {AddScreenChecks}, c)},
+        {"xvfb-1024x768-walk", OnDesktop(Xvfb(1024, 768, 24, true), {AddWalkChecks}, c)},
+        {"xvfb-1920x1080",
+         OnDesktop(Xvfb(1920, 1080, 24, true), {AddScreenChecks, AddTaskBarChecks}, c)},
+        {"xvfb-3840x2160", OnDesktop(Xvfb(3840, 2160, 24, true), {AddScreenChecks}, c)},
+        {"xvfb-1920x1080x30", OnDesktop(Xvfb(1920, 1080, 30, true), {AddScreenChecks}, c)},
+        // Nothing between XTest and the program here: presses arrive at full speed.
+        {"xvfb-1024x768-no-wm",
+         OnDesktop(Xvfb(1024, 768, 24, false),
+                   {AddScreenChecks, AddTaskBarChecks, AddPressChecks, AddOneKeyCheck}, c)},
+        {"keys", OnDesktop(Xvfb(640, 480, 24, true), {AddKeyChecks}, c)},
+        {"start-up-errors", [&c](CheckTable& t) { AddStartUpErrorChecks(t, c); }},
+        {"xorg-two-monitors", [&c](CheckTable& t) { AddTwoMonitorChecks(t, c); }},
+        {"error-box", OnDesktop(Xvfb(1024, 768, 24, true), {AddErrorBoxChecks}, c)},
+        {"screenshots", OnDesktop(Xvfb(1920, 1080, 24, true), {AddScreenshots}, c)},
     };
-    suites["xorg-two-monitors"] = [](CheckTable& t, const SuiteContext& c) {
-        AddTwoMonitorChecks(t, c);
-    };
-    suites["error-box"] = OnDesktop(Xvfb(1024, 768, 24, true), AddErrorBoxChecks);
-    suites["screenshots"] = OnDesktop(Xvfb(1920, 1080, 24, true), AddScreenshots);
-    return suites;
-}
-
-int Usage(const std::map<std::string, Suite>& suites) {
-    std::fprintf(stderr, "usage: veskora_e2e --suite NAME --program PATH [--throwing PATH] "
-                         "[--icon MAINICON.xpm] [--shots DIR]\nsuites:");
-    for (const auto& [name, suite] : suites) {
-        std::fprintf(stderr, " %s", name.c_str());
-    }
-    std::fprintf(stderr, "\n");
-    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto suites = Suites();
     SuiteContext context;
-    std::string name;
-    if (argc % 2 == 0) {
-        return Usage(suites);
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        const std::string value = argv[i + 1];
-        if (option == "--suite") {
-            name = value;
-        } else if (option == "--program") {
-            context.Program = value;
-        } else if (option == "--throwing") {
-            context.ThrowingProgram = value;
-        } else if (option == "--icon") {
-            context.IconXpm = value;
-        } else if (option == "--shots") {
-            context.Shots = value;
-        } else {
-            return Usage(suites);
+    SuiteRunner runner;
+    runner.Name = "veskora_e2e";
+    runner.Suites = Suites(context);
+    runner.Options = {
+        {"--program", {[&](const std::string& v) { context.Program = v; }, true, "PATH"}},
+        {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, false, "PATH"}},
+        {"--icon", {[&](const std::string& v) { context.IconXpm = v; }, false, "MAINICON.xpm"}},
+        {"--shots", {[&](const std::string& v) { context.Shots = v; }, false, "DIR"}},
+    };
+    runner.SkipReason = [](const std::string& suite) -> std::string {
+        if (suite == "xorg-two-monitors" && geteuid() != 0) {
+            return "Xorg with the dummy driver needs root";
         }
-    }
-    const auto suite = suites.find(name);
-    if (suite == suites.end() || context.Program.empty()) {
-        return Usage(suites);
-    }
-    if (name == "xorg-two-monitors" && geteuid() != 0) {
-        std::printf("skipped: Xorg with the dummy driver needs root\n");
-        return Skipped;
-    }
-    CheckTable table(name);
-    try {
-        suite->second(table, context);
-    } catch (const std::exception& error) {
-        table.Fail("set-up", error.what());
-    }
-    table.Print();
-    return table.AllPassed() ? 0 : 1;
+        return {};
+    };
+    return runner.Main(argc, argv);
 }

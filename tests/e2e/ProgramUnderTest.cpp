@@ -2,6 +2,7 @@
 
 #include "CheckFailure.h"
 #include "ExpectedScreen.h"
+#include "ProgramLaunch.h"
 #include "TestPatterns.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Monitors.h"
@@ -28,7 +29,8 @@ std::string ShownPatterns(std::uint32_t pixel, const xharness::PixelFormat& form
 
 ProgramUnderTest::ProgramUnderTest(xharness::Desktop& desktop, const std::string& path)
     : desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
-      process_(desktop.Launch(path)) {}
+      process_(
+          std::make_unique<xharness::Process>(ProgramLaunch(path, desktop.ProgramEnvironment()))) {}
 
 ProgramUnderTest::~ProgramUnderTest() {
     process_->Stop();
@@ -36,10 +38,10 @@ ProgramUnderTest::~ProgramUnderTest() {
 
 xcb_window_t ProgramUnderTest::Window() {
     if (window_ == XCB_WINDOW_NONE) {
-        const auto found =
-            xharness::WaitForClient(desktop_.X(), "veskora", std::chrono::milliseconds(5000));
+        const auto found = xharness::WaitForClient(desktop_.X(), "veskora", StateBound);
         if (!found) {
-            std::string why = "no viewable window of class veskora within 5 s";
+            std::string why = "no viewable window of class veskora within " +
+                              std::to_string(StateBound.count() / 1000) + " s";
             if (!process_->Running()) {
                 why += "; the program ended with " + process_->Status()->Describe() +
                        ", standard error: " + process_->StandardError();
@@ -88,9 +90,8 @@ void ProgramUnderTest::ReadyForInput() {
     desktop_.Pointer().MovePointer(monitor_.X + monitor_.Width / 2,
                                    monitor_.Y + monitor_.Height / 2);
     if (desktop_.HasWindowManager()) {
-        Expect(xharness::WaitUntil([&] { return x.InputFocus() == window; },
-                                   std::chrono::milliseconds(3000)),
-               "the window never got the focus");
+        Expect(xharness::WaitUntil([&] { return x.InputFocus() == window; }, StateBound),
+               "the window never got the focus; it is on window " + std::to_string(x.InputFocus()));
     }
     ready_ = true;
 }

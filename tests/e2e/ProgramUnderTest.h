@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bounds.h"
 #include "xharness/Desktop.h"
 #include "xharness/Image.h"
 #include "xharness/Process.h"
@@ -28,7 +29,7 @@ class ProgramUnderTest {
     xcb_window_t Window();
 
     // Waits until the monitor shows exactly the model's pattern; fails with the difference.
-    void ExpectPattern(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    void ExpectPattern(std::chrono::milliseconds timeout = StateBound);
     [[nodiscard]] int Pattern() const { return pattern_; }
     [[nodiscard]] xharness::Image Capture() const;
 
@@ -42,7 +43,7 @@ class ProgramUnderTest {
     void DoubleClick(int xButton);
 
     // Fails unless it ends within timeout with status 0.
-    void ExpectCleanExit(std::chrono::milliseconds timeout);
+    void ExpectCleanExit(std::chrono::milliseconds timeout = ExitBound);
 
   private:
     xharness::Desktop& desktop_;

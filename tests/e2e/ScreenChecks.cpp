@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
@@ -82,7 +83,7 @@ void AddCoverageChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
                 state = x.GetAtomNames(run.Window(), "_NET_WM_STATE");
                 return Contains(state, "_NET_WM_STATE_FULLSCREEN");
             },
-            std::chrono::milliseconds(2000));
+            StateBound);
         std::string seen;
         for (const auto& name : state) {
             seen += " " + name;

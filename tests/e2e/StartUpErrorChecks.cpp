@@ -1,5 +1,7 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
+#include "ProgramLaunch.h"
 #include "xharness/Connection.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
@@ -11,8 +13,6 @@
 namespace e2e {
 
 namespace {
-
-constexpr auto FailsWithin = std::chrono::milliseconds(2000);
 
 // An Xauthority file with one wildcard MIT-MAGIC-COOKIE-1 entry, in its binary layout:
 // family, address, display number, name, data, each counted by a big-endian 16-bit length.
@@ -45,17 +45,15 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
 }
 
 void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
-    xharness::ProcessSpec launch;
-    launch.Path = program;
-    launch.Env = env;
-    xharness::Process process(launch);
-    const auto status = process.WaitExit(FailsWithin);
-    Expect(status.has_value(), "still running after 2 s");
+    xharness::Process process(ProgramLaunch(program, env));
+    const auto status = process.WaitExit(ExitBound);
+    Expect(status.has_value(),
+           "still running after " + std::to_string(ExitBound.count() / 1000) + " s");
     const std::string error = process.StandardError();
     Expect(status->Exited && status->Code == 1,
            "ended with " + status->Describe() + ", standard error: " + error);
-    Expect(!error.empty() && error.find('\n') == error.size() - 1 && error.size() > 1,
-           "standard error is not one line: \"" + error + "\"");
+    Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
+           R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
     std::printf("    standard error: %s", error.c_str());
 }
 
@@ -63,14 +61,14 @@ void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environ
 
 void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
     xharness::TempDir dir;
-    table.Run("no display: one line on standard error, status 1 within 2 s",
+    table.Run("no display: one line on standard error, status 1",
               [&] { ExpectOneLineAndStatus1(context.Program, NoDisplayEnvironment(dir)); });
-    table.Run("nothing listening on the display: one line, status 1 within 2 s", [&] {
+    table.Run("nothing listening on the display: one line, status 1", [&] {
         auto env = NoDisplayEnvironment(dir);
         env.Set("DISPLAY", xharness::DisplayName(xharness::UnusedDisplayNumber()));
         ExpectOneLineAndStatus1(context.Program, env);
     });
-    table.Run("server refuses the connection: one line, status 1 within 2 s", [&] {
+    table.Run("server refuses the connection: one line, status 1", [&] {
         WriteCookieFile(dir / "cookies");
         xharness::ServerOptions options;
         options.Width = 640;

@@ -1,12 +1,14 @@
 #include "StartUpFrames.h"
 
+#include "Bounds.h"
+
 #include <chrono>
 
 namespace e2e {
 
 namespace {
 
-constexpr auto Timeout = std::chrono::milliseconds(5000);
+constexpr auto Timeout = StateBound;
 // How long the expected colour must stand before the watch ends.
 constexpr auto Settle = std::chrono::milliseconds(300);
 constexpr std::size_t MaxFaults = 4;

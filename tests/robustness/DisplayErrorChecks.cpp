@@ -1,4 +1,6 @@
+#include "Bounds.h"
 #include "FailureExit.h"
+#include "ProgramLaunch.h"
 #include "RobustnessChecks.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
@@ -15,14 +17,12 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
     static constexpr std::array<const char*, 4> displays = {"", "not a display", ":x",
                                                             "/no/such/socket:0"};
     for (const char* display : displays) {
-        table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line, within 2 s", [&] {
-            xharness::ProcessSpec launch;
-            launch.Path = context.Program;
-            launch.Env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
-            launch.Env.Set("XDG_RUNTIME_DIR", dir.Path().string());
-            xharness::Process process(launch);
-            const std::string line =
-                ExpectFailureLine(process, "", std::chrono::milliseconds(2000));
+        table.Run("DISPLAY=\"" + std::string(display) + "\": status 1, one line", [&] {
+            auto env = xharness::Environment::Inherited();
+            env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
+            env.Set("XDG_RUNTIME_DIR", dir.Path().string());
+            xharness::Process process(e2e::ProgramLaunch(context.Program, env));
+            const std::string line = ExpectFailureLine(process, "", e2e::ExitBound);
             std::cout << "    standard error: " << line;
         });
     }

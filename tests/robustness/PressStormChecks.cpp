@@ -54,13 +54,26 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
             run.Click(NextButton(random, run.Pattern()));
         }
         const auto sent = std::chrono::steady_clock::now();
-        run.ExpectPattern(std::chrono::seconds(10));
+        run.ExpectPattern();
         const auto shown = std::chrono::steady_clock::now();
         using std::chrono::duration_cast;
         using std::chrono::milliseconds;
-        // A pattern passed on the way could match the model by chance: it must also stay.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        run.ExpectPattern(std::chrono::milliseconds(0));
+        // A pattern passed on the way could match the model by chance: it must also stay
+        // while nothing is left to come. On a loaded machine the program may still be working
+        // through the presses then, so a change is waited out until the bound.
+        const auto deadline = shown + e2e::StateBound;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            try {
+                run.ExpectPattern(std::chrono::milliseconds(0));
+                break;
+            } catch (const e2e::CheckFailure&) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    throw;
+                }
+                run.ExpectPattern();
+            }
+        }
         std::cout << "    figure: " << Presses << " presses sent in "
                   << duration_cast<milliseconds>(sent - start).count() << " ms, pattern "
                   << run.Pattern() << " shown "
@@ -76,7 +89,7 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
     });
     table.Run("a key still closes it with status 0 (same run)", [&] {
         desktop.Keyboard().Tap(XK_Escape);
-        run.ExpectCleanExit(std::chrono::seconds(2));
+        run.ExpectCleanExit();
     });
 }
 

@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
@@ -12,27 +13,25 @@ namespace robustness {
 
 namespace {
 
-constexpr auto ExitsWithin = std::chrono::milliseconds(2000);
-
 // The server goes without a word, as when it crashes or its machine is switched off.
 void KillServerAndExpectOneLine(xharness::Desktop& desktop, e2e::ProgramUnderTest& run) {
     const std::string before = run.Process().StandardError();
     desktop.Server().Server().Signal(SIGKILL);
-    const std::string line = ExpectFailureLine(run.Process(), before, ExitsWithin);
+    const std::string line = ExpectFailureLine(run.Process(), before, e2e::ExitBound);
     std::cout << "    standard error: " << line;
 }
 
 } // namespace
 
 void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
-    table.Run("server killed on a pattern: status 1, one line, within 2 s", [&] {
+    table.Run("server killed on a pattern: status 1, one line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, true));
         e2e::ProgramUnderTest run(desktop, context.Program);
         run.Click(3);
         run.ExpectPattern();
         KillServerAndExpectOneLine(desktop, run);
     });
-    table.Run("server killed on the grid screen: status 1, one line, within 2 s", [&] {
+    table.Run("server killed on the grid screen: status 1, one line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, false));
         e2e::ProgramUnderTest run(desktop, context.Program);
         for (int i = 0; i < 14; ++i) {
@@ -41,7 +40,7 @@ void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
         run.ExpectPattern();
         KillServerAndExpectOneLine(desktop, run);
     });
-    table.Run("server killed in a burst of 300 presses: status 1, one line, within 2 s", [&] {
+    table.Run("server killed in a burst of 300 presses: status 1, one line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, false));
         e2e::ProgramUnderTest run(desktop, context.Program);
         run.ReadyForInput();
@@ -50,13 +49,12 @@ void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
         }
         KillServerAndExpectOneLine(desktop, run);
     });
-    table.Run("server killed with the error box up: status 1, one more line, within 2 s", [&] {
+    table.Run("server killed with the error box up: status 1, one more line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, true));
         e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
         run.Click(3);
-        e2e::Expect(
-            e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5)).has_value(),
-            "no error box within 5 s");
+        e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), e2e::StateBound).has_value(),
+                    "no error box; standard error: " + run.Process().StandardError());
         KillServerAndExpectOneLine(desktop, run);
     });
 }

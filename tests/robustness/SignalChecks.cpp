@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
@@ -23,14 +24,14 @@ void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context) {
     // Not a structured binding: clang before 16 cannot capture one in a lambda.
     for (const auto& entry : Signals) {
         const int signal = entry.first;
-        table.Run(std::string(entry.second) + " with the error box up: status 0 within 2 s", [&] {
+        table.Run(std::string(entry.second) + " with the error box up: status 0", [&] {
             e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
             run.Click(3);
-            e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5))
-                            .has_value(),
-                        "no error box within 5 s");
+            e2e::Expect(
+                e2e::WaitForTransient(desktop.X(), run.Window(), e2e::StateBound).has_value(),
+                "no error box; standard error: " + run.Process().StandardError());
             run.Process().Signal(signal);
-            run.ExpectCleanExit(std::chrono::milliseconds(2000));
+            run.ExpectCleanExit();
         });
     }
 }

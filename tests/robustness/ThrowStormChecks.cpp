@@ -36,15 +36,16 @@ int ViewableBoxesOf(xharness::Connection& x, xcb_window_t owner) {
 void ThrowOnce(xharness::Desktop& desktop, e2e::ProgramUnderTest& run, int i) {
     auto& x = desktop.X();
     run.Click(3);
-    e2e::Expect(e2e::WaitForTransient(x, run.Window(), std::chrono::seconds(5)).has_value(),
-                "throw " + std::to_string(i) + ": no error box within 5 s");
+    e2e::Expect(e2e::WaitForTransient(x, run.Window(), e2e::StateBound).has_value(),
+                "throw " + std::to_string(i) + ": no error box");
     const int boxes = ViewableBoxesOf(x, run.Window());
     e2e::Expect(boxes == 1,
                 "throw " + std::to_string(i) + ": " + std::to_string(boxes) + " boxes up at once");
     desktop.Keyboard().Tap(XK_Return);
-    e2e::Expect(xharness::WaitUntil([&] { return e2e::NoTransientLeft(x, run.Window()); },
-                                    std::chrono::seconds(3)),
-                "throw " + std::to_string(i) + ": the box is still up 3 s after Enter");
+    e2e::Expect(
+        xharness::WaitUntil([&] { return e2e::NoTransientLeft(x, run.Window()); }, e2e::StateBound),
+        "throw " + std::to_string(i) + ": the box is still up " +
+            std::to_string(e2e::StateBound.count() / 1000) + " s after Enter");
 }
 
 } // namespace
@@ -90,10 +91,12 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
             e2e::PatternRgb.at(static_cast<std::size_t>(run.Pattern())));
         e2e::Expect(
             xharness::WaitUntil([&] { return desktop.X().GetImage(probe).Pixels.front() == want; },
-                                std::chrono::seconds(3)),
-            "pattern " + std::to_string(run.Pattern()) + " not shown 3 s after the press");
+                                e2e::StateBound),
+            "pattern " + std::to_string(run.Pattern()) +
+                " not shown after the press; the probe shows " +
+                desktop.X().Format().Describe(desktop.X().GetImage(probe).Pixels.front()));
         desktop.Keyboard().Tap(XK_Escape);
-        run.ExpectCleanExit(std::chrono::seconds(2));
+        run.ExpectCleanExit();
     });
 }
 

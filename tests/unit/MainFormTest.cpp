@@ -1,3 +1,4 @@
+#include "ExpectedPatterns.h"
 #include "FrmMainUnit1.h"
 #include "MemoryApp.h"
 #include "patterns/Patterns.h"
@@ -89,7 +90,7 @@ TEST(MainForm, PressesStepThroughEveryPatternAndClampedPressesRepaintNothing) {
     for (int i = 1; i < patterns::PatternCount; ++i) {
         f.Press(mbRight);
         EXPECT_EQ(patterns::PatternIndex, i);
-        EXPECT_EQ(f.Pixels().At(31, 31), patterns::PatternColors.at(static_cast<std::size_t>(i)));
+        EXPECT_EQ(f.Pixels().At(31, 31), ExpectedPatternWords.at(static_cast<std::size_t>(i)));
     }
     const int atEnd = erases();
     f.Press(mbRight); // on 14
@@ -111,7 +112,7 @@ TEST(MainForm, GridScreensMatchTheRulesPixelForPixel) {
             << size.Width << "x" << size.Height << " on 14";
         f.Press(mbLeft, 2);
         for (const TColor px : f.Pixels().Pixels()) {
-            ASSERT_EQ(px, patterns::PatternColors[12]);
+            ASSERT_EQ(px, ExpectedPatternWords[12]);
         }
     }
 }

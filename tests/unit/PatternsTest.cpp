@@ -1,15 +1,16 @@
 #include "patterns/Patterns.h"
 
+#include "ExpectedPatterns.h"
+
 #include <gtest/gtest.h>
 
 using namespace patterns;
 
 TEST(Patterns, TableHoldsTheFifteenColourWordsInOrder) {
-    const std::array<ColorWord, PatternCount> expected = {
-        0x00FF0000, 0x000000FF, 0x0000FF00, 0x00FFFFFF, 0x00000000,
-        0x00404040, 0x00808080, 0x00A56E3A, 0x00800000, 0x00000080,
-        0x00008000, 0x00FF8040, 0x004080FF, 0x00000000, 0x00FFFFFF};
-    EXPECT_EQ(PatternColors, expected);
+    for (std::size_t i = 0; i < ExpectedPatternWords.size(); ++i) {
+        EXPECT_EQ(PatternColors.at(i), ExpectedPatternWords.at(i)) << "pattern " << i;
+    }
+    EXPECT_EQ(PatternColors.size(), ExpectedPatternWords.size());
     // Byte order: blue is the third byte, so 11 is light blue and 12 orange.
     EXPECT_EQ((PatternColors[11] >> 16U) & 0xFFU, 0xFFU);
     EXPECT_EQ(PatternColors[12] & 0xFFU, 0xFFU);
@@ -39,7 +40,7 @@ TEST(Patterns, PressesWalkTheSequenceWithClampsAtBothEnds) {
     for (const Step& s : walk) {
         ApplyButtonPress(s.Button);
         EXPECT_EQ(PatternIndex, s.Index) << "button " << s.Button;
-        EXPECT_EQ(CurrentColor(), PatternColors.at(static_cast<std::size_t>(s.Index)));
+        EXPECT_EQ(CurrentColor(), ExpectedPatternWords.at(static_cast<std::size_t>(s.Index)));
         EXPECT_EQ(GridWanted(), s.Grid) << "at " << s.Index;
         if (s.Grid) {
             EXPECT_EQ(GridColor(), s.Grid_Color) << "at " << s.Index;

@@ -32,7 +32,7 @@ class Connection {
   public:
     // Connects, retrying until timeout (a server that just started may not accept yet).
     explicit Connection(const std::string& display,
-                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();

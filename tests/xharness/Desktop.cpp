@@ -35,7 +35,7 @@ Environment Desktop::ProgramEnvironment() const {
 
 std::unique_ptr<Process> Desktop::Launch(const std::string& path,
                                          const std::vector<std::string>& args) const {
-    ProcessSpec launch;
+    ProcessLaunch launch;
     launch.Path = path;
     launch.Args = args;
     launch.Env = ProgramEnvironment();

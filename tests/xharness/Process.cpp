@@ -63,7 +63,7 @@ std::string ExitStatus::Describe() const {
     return std::string("signal ") + strsignal(Signal);
 }
 
-Process::Process(const ProcessSpec& launch) : path_(launch.Path) {
+Process::Process(const ProcessLaunch& launch) : path_(launch.Path) {
     std::vector<std::string> args{launch.Path};
     args.insert(args.end(), launch.Args.begin(), launch.Args.end());
     std::vector<std::string> env = launch.Env.Entries();

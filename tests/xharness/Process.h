@@ -21,7 +21,8 @@ struct ExitStatus {
     [[nodiscard]] std::string Describe() const;
 };
 
-struct ProcessSpec {
+// How to start a process: what to run, with which arguments and environment.
+struct ProcessLaunch {
     std::string Path; // run as is, no search in PATH
     std::vector<std::string> Args;
     Environment Env = Environment::Inherited();
@@ -33,7 +34,7 @@ struct ProcessSpec {
 // destructor ends it by pid (SIGTERM, then SIGKILL) if it still runs.
 class Process {
   public:
-    explicit Process(const ProcessSpec& launch);
+    explicit Process(const ProcessLaunch& launch);
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     ~Process();

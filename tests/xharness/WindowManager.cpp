@@ -31,20 +31,22 @@ bool InClientList(Connection& connection, xcb_window_t window) {
 // lost. So a probe window of ours is mapped (again, if need be) until openbox takes it on.
 void WaitUntilManaging(Connection& connection) {
     auto* c = connection.Raw();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Each probe is given longer than the one before: a loaded openbox may be slow to answer.
+    auto patience = std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < deadline) {
         const xcb_window_t probe = xcb_generate_id(c);
         xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, connection.Root(), 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_map_window(c, probe);
         connection.Sync();
-        const bool managed = WaitUntil([&] { return InClientList(connection, probe); },
-                                       std::chrono::milliseconds(300));
+        const bool managed = WaitUntil([&] { return InClientList(connection, probe); }, patience);
+        patience = std::min(patience * 2, std::chrono::milliseconds(5000));
         xcb_destroy_window(c, probe);
         connection.Sync();
         if (managed) {
             WaitUntil([&] { return !InClientList(connection, probe); },
-                      std::chrono::milliseconds(2000));
+                      std::chrono::milliseconds(20000));
             return;
         }
     }
@@ -55,7 +57,7 @@ void WaitUntilManaging(Connection& connection) {
 
 WindowManager::WindowManager(Connection& connection, const std::string& display)
     : connection_(connection) {
-    ProcessSpec launch;
+    ProcessLaunch launch;
     launch.Path = FindExecutable("openbox");
     launch.Args = {"--sm-disable"};
     launch.Env.Set("DISPLAY", display)
@@ -65,7 +67,7 @@ WindowManager::WindowManager(Connection& connection, const std::string& display)
         .Set("XDG_DATA_HOME", (home_ / "data").string());
     process_ = std::make_unique<Process>(launch);
     if (!WaitUntil([&] { return Announced(connection) || !process_->Running(); },
-                   std::chrono::milliseconds(10000), std::chrono::milliseconds(10)) ||
+                   std::chrono::milliseconds(30000), std::chrono::milliseconds(10)) ||
         !process_->Running()) {
         throw std::runtime_error("openbox did not start:\n" + process_->StandardError());
     }
@@ -82,7 +84,7 @@ void WindowManager::Sync() {
     connection_.SendToRoot(probe_, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
     if (!WaitUntil(
             [&] { return connection_.GetProperty(probe_, "_NET_FRAME_EXTENTS").has_value(); },
-            std::chrono::milliseconds(5000), std::chrono::milliseconds(0))) {
+            std::chrono::milliseconds(20000), std::chrono::milliseconds(0))) {
         throw std::runtime_error("openbox did not answer _NET_REQUEST_FRAME_EXTENTS");
     }
 }

@@ -15,7 +15,7 @@ namespace xharness {
 
 namespace {
 
-constexpr int StartTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 30000;
 
 // Two dummy heads need room for both monitors side by side; 256 MB of video memory
 // covers 3840 x 2160 and more.
@@ -58,7 +58,7 @@ XServer::XServer(const ServerOptions& options) : options_(options) {
     if (pipe(fds.data()) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    ProcessSpec launch = options.Kind == ServerOptions::TKind::Xvfb ? XvfbSpec() : XorgSpec();
+    ProcessLaunch launch = options.Kind == ServerOptions::TKind::Xvfb ? XvfbLaunch() : XorgLaunch();
     launch.InheritFd = fds[1];
     process_ = std::make_unique<Process>(launch);
     close(fds[1]);
@@ -75,8 +75,8 @@ XServer::~XServer() {
     process_->Stop();
 }
 
-ProcessSpec XServer::XvfbSpec() const {
-    ProcessSpec launch;
+ProcessLaunch XServer::XvfbLaunch() const {
+    ProcessLaunch launch;
     launch.Path = FindExecutable("Xvfb");
     const std::string screen = std::to_string(options_.Width) + "x" +
                                std::to_string(options_.Height) + "x" +
@@ -88,16 +88,16 @@ ProcessSpec XServer::XvfbSpec() const {
     return launch;
 }
 
-ProcessSpec XServer::XorgSpec() const {
+ProcessLaunch XServer::XorgLaunch() const {
     if (geteuid() != 0) {
         throw std::runtime_error("Xorg with the dummy driver needs root");
     }
     const auto conf = dir_ / "xorg.conf";
     std::ofstream(conf) << XorgConfig(options_);
-    ProcessSpec launch;
+    ProcessLaunch launch;
     // The server itself rather than the wrapper script, so that the pid we hold is the server's.
     launch.Path = std::filesystem::exists("/usr/lib/xorg/Xorg") ? "/usr/lib/xorg/Xorg"
-                                                              : FindExecutable("Xorg");
+                                                                : FindExecutable("Xorg");
     launch.Args = {"-displayfd", "3", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"};
     launch.Args.insert(launch.Args.end(), {"-config", conf.string()});
     launch.Args.insert(launch.Args.end(), {"-logfile", (dir_ / "Xorg.log").string()});

@@ -41,8 +41,8 @@ class XServer {
     [[nodiscard]] std::string Log() const;
 
   private:
-    [[nodiscard]] ProcessSpec XvfbSpec() const;
-    [[nodiscard]] ProcessSpec XorgSpec() const;
+    [[nodiscard]] ProcessLaunch XvfbLaunch() const;
+    [[nodiscard]] ProcessLaunch XorgLaunch() const;
     void WaitForDisplayNumber(int readFd);
 
     ServerOptions options_;
