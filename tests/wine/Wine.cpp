@@ -45,11 +45,11 @@ xharness::Environment Wine::Env() const {
 }
 
 void Wine::Server(const std::string& option) const {
-    xharness::ProcessSpec spec;
-    spec.Path = xharness::FindExecutable("wineserver");
-    spec.Args = {option};
-    spec.Env = Env();
-    xharness::Process server(spec);
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("wineserver");
+    launch.Args = {option};
+    launch.Env = Env();
+    xharness::Process server(launch);
     // The server detaches itself; this is the starter's or killer's end.
     if (!server.WaitExit(std::chrono::seconds(30))) {
         throw std::runtime_error("wineserver " + option + " did not return within 30 s");
@@ -59,16 +59,16 @@ void Wine::Server(const std::string& option) const {
 std::unique_ptr<xharness::Process> Wine::Launch(const std::filesystem::path& exe,
                                                 const std::vector<std::string>& args,
                                                 TShow show) const {
-    xharness::ProcessSpec spec;
-    spec.Path = xharness::FindExecutable("wine");
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("wine");
     if (show == TShow::Minimized) {
         // start waits for the program and passes its exit code on.
-        spec.Args = {"start", "/wait", "/min", "/unix"};
+        launch.Args = {"start", "/wait", "/min", "/unix"};
     }
-    spec.Args.push_back(exe.string());
-    spec.Args.insert(spec.Args.end(), args.begin(), args.end());
-    spec.Env = Env();
-    return std::make_unique<xharness::Process>(spec);
+    launch.Args.push_back(exe.string());
+    launch.Args.insert(launch.Args.end(), args.begin(), args.end());
+    launch.Env = Env();
+    return std::make_unique<xharness::Process>(launch);
 }
 
 xharness::ExitStatus Wine::Run(const std::filesystem::path& exe,
