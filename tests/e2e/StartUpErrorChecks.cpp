@@ -9,6 +9,10 @@
 
 #include <fstream>
 #include <random>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -44,17 +48,31 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
     return env;
 }
 
-void ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
+std::string ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
     xharness::Process process(ProgramLaunch(program, env));
     const auto status = process.WaitExit(ExitBound);
     Expect(status.has_value(),
            "still running after " + std::to_string(ExitBound.count() / 1000) + " s");
-    const std::string error = process.StandardError();
+    std::string error = process.StandardError();
     Expect(status->Exited && status->Code == 1,
            "ended with " + status->Describe() + ", standard error: " + error);
     Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
            R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
     std::printf("    standard error: %s", error.c_str());
+    return error;
+}
+
+// A socket file that nothing listens on any more, as a compositor that died leaves it.
+void MakeDeadSocket(const std::filesystem::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    Expect(fd >= 0, "no socket");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const bool bound =
+        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0; // NOLINT
+    close(fd);
+    Expect(bound, "cannot bind " + path.string());
 }
 
 } // namespace
@@ -67,6 +85,16 @@ void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
         auto env = NoDisplayEnvironment(dir);
         env.Set("DISPLAY", xharness::DisplayName(xharness::UnusedDisplayNumber()));
         ExpectOneLineAndStatus1(context.Program, env);
+    });
+    table.Run("dead Wayland socket, no DISPLAY: one line naming both tries, status 1", [&] {
+        MakeDeadSocket(dir / "wl-dead");
+        auto env = NoDisplayEnvironment(dir);
+        env.Set("WAYLAND_DISPLAY", "wl-dead");
+        const std::string error = ExpectOneLineAndStatus1(context.Program, env);
+        for (const char* part : {"Wayland compositor \"wl-dead\": Connection refused",
+                                 "X: cannot open a display: DISPLAY is not set"}) {
+            Expect(error.find(part) != std::string::npos, std::string("no \"") + part + "\"");
+        }
     });
     table.Run("server refuses the connection: one line, status 1", [&] {
         WriteCookieFile(dir / "cookies");

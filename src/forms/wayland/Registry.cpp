@@ -16,6 +16,7 @@ constexpr std::uint32_t CompositorVersion = 4; // damage_buffer
 constexpr std::uint32_t ShmVersion = 1;
 constexpr std::uint32_t WmBaseVersion = 2;
 constexpr std::uint32_t ViewporterVersion = 1;
+constexpr std::uint32_t SinglePixelVersion = 1;
 constexpr std::uint32_t FractionalScaleVersion = 1;
 constexpr std::uint32_t DecorationVersion = 1;
 constexpr std::uint32_t SeatVersion = 5;   // repeat_info, release
@@ -88,6 +89,10 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
     } else if (is(wp_viewporter_interface) && !viewporter_) {
         viewporter_.reset(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version,
                                               ViewporterVersion));
+    } else if (is(wp_single_pixel_buffer_manager_v1_interface) && !singlePixel_) {
+        singlePixel_.reset(Bind<wp_single_pixel_buffer_manager_v1>(
+            registry, name, wp_single_pixel_buffer_manager_v1_interface, version,
+            SinglePixelVersion));
     } else if (is(wp_fractional_scale_manager_v1_interface) && !fractionalScale_) {
         fractionalScale_.reset(Bind<wp_fractional_scale_manager_v1>(
             registry, name, wp_fractional_scale_manager_v1_interface, version,

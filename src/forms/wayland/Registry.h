@@ -5,6 +5,7 @@
 #include "forms/wayland/Seat.h"
 #include "forms/wayland/WlPtr.h"
 #include "fractional-scale-v1-client-protocol.h"
+#include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -31,6 +32,10 @@ class TRegistry {
     [[nodiscard]] xdg_wm_base* WmBase() const { return wmBase_.get(); }
     // Null where the compositor offers no viewporter.
     [[nodiscard]] wp_viewporter* Viewporter() const { return viewporter_.get(); }
+    // Null where the compositor makes no one-pixel buffers of its own.
+    [[nodiscard]] wp_single_pixel_buffer_manager_v1* SinglePixel() const {
+        return singlePixel_.get();
+    }
     // Null where the compositor sends no fractional scales.
     [[nodiscard]] wp_fractional_scale_manager_v1* FractionalScale() const {
         return fractionalScale_.get();
@@ -55,6 +60,7 @@ class TRegistry {
     TWlPtr<wl_shm> shm_;
     TWlPtr<xdg_wm_base> wmBase_;
     TWlPtr<wp_viewporter> viewporter_;
+    TWlPtr<wp_single_pixel_buffer_manager_v1> singlePixel_;
     TWlPtr<wp_fractional_scale_manager_v1> fractionalScale_;
     TWlPtr<zxdg_decoration_manager_v1> decorations_;
     std::unique_ptr<TSeat> seat_;

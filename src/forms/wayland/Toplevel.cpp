@@ -1,5 +1,7 @@
 #include "forms/wayland/Toplevel.h"
 
+#include "forms/wayland/FrameChoice.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -138,12 +140,7 @@ void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
     }
     wl_surface* surface = surface_.get();
     if (stretched && viewport_) {
-        // The centre pixel alone is shown; its ring of the same colour catches the samples a
-        // compositor takes just outside it when stretching (pixman rounds past the edge).
-        wl_surface_set_buffer_scale(surface, 1);
-        const wl_fixed_t one = wl_fixed_from_int(1);
-        wp_viewport_set_source(viewport_.get(), one, one, one, one);
-        wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
+        Stretch(SmallBufferSource(buffer.Size()));
     } else if (Fractional()) {
         // Device pixels shown on the logical size: one buffer pixel to one panel pixel.
         wl_surface_set_buffer_scale(surface, 1);
@@ -158,14 +155,37 @@ void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
             wp_viewport_set_destination(viewport_.get(), -1, -1);
         }
     }
-    wl_surface_attach(surface, buffer.Buffer(), 0, 0);
+    Commit(buffer.Buffer());
+    buffer.MarkBusy();
+}
+
+bool TToplevel::PresentSinglePixel(wl_buffer* buffer) {
+    if (!configured_ || !toplevel_ || !viewport_) {
+        return false;
+    }
+    Stretch(RectOfSize({1, 1}));
+    Commit(buffer);
+    return true;
+}
+
+// The given part of the buffer over the whole surface, whatever the scale.
+void TToplevel::Stretch(const TRect& source) {
+    wl_surface_set_buffer_scale(surface_.get(), 1);
+    wp_viewport_set_source(viewport_.get(), wl_fixed_from_int(source.Left),
+                           wl_fixed_from_int(source.Top), wl_fixed_from_int(source.Width()),
+                           wl_fixed_from_int(source.Height()));
+    wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
+}
+
+void TToplevel::Commit(wl_buffer* buffer) {
+    wl_surface* surface = surface_.get();
+    wl_surface_attach(surface, buffer, 0, 0);
     if (wl_surface_get_version(surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
     } else {
         wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
     }
     wl_surface_commit(surface);
-    buffer.MarkBusy();
     presented_ = true;
     // Judged on what is shown: by now a scale change and the configure it brings have both
     // arrived, in whichever order the compositor sent them.

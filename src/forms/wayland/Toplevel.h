@@ -44,9 +44,12 @@ class TToplevel {
     // Device pixels: the compositor's size times the buffer scale.
     [[nodiscard]] TSize DeviceSize() const;
 
-    // Puts buffer on screen: stretched (a 1 x 1 buffer over the whole surface) or at the
-    // buffer scale. Does nothing before the compositor has configured the surface.
+    // Puts buffer on screen: stretched (the centre of a small buffer over the whole surface)
+    // or at the buffer scale. Does nothing before the compositor has configured the surface.
     void Present(TShmBuffer& buffer, bool stretched);
+    // Puts the compositor's one-pixel buffer on screen, stretched over the whole surface.
+    // Returns false, having done nothing, before the compositor has configured the surface.
+    bool PresentSinglePixel(wl_buffer* buffer);
     // The outputs changed: follow their scale.
     void OutputsChanged();
 
@@ -60,6 +63,8 @@ class TToplevel {
     // A fractional scale from the compositor, drawn through the viewporter: device pixels are
     // the logical size times the fraction, the buffer scale stays 1.
     [[nodiscard]] bool Fractional() const { return scale120_ % FractionDenominator != 0; }
+    void Stretch(const TRect& source);
+    void Commit(wl_buffer* buffer);
     void WarnIfInexact();
     [[nodiscard]] const TOutputInfo* MainOutput() const;
 

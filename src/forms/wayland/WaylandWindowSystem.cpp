@@ -4,12 +4,15 @@
 #include "forms/wayland/ErrorBoxFace.h"
 #include "forms/wayland/FrameChoice.h"
 #include "forms/wayland/Pixels.h"
+#include "forms/wayland/SinglePixelBuffer.h"
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <vector>
 
 namespace forms::wayland {
 
@@ -22,8 +25,11 @@ struct TWaylandWindowSystem::TWindow {
     THandle Handle;
     TToplevel Toplevel;
     TColor Background;
-    TBufferPool Pixels; // the stretched pixel's small buffers
+    TBufferPool Pixels; // the small buffers of a stretched colour
     TBufferPool Frames; // device-size frames
+    // The compositor's one-pixel buffers, the one shown and any not yet released.
+    std::vector<std::unique_ptr<TSinglePixelBuffer>> SinglePixels;
+    TSize SmallShown; // the size of the small buffer shown last, if it is shown
     std::optional<TFrameTarget> Painting;
     std::unique_ptr<TErrorBoxFace> Box; // set on an error box, which draws itself
 };
@@ -44,14 +50,27 @@ std::string ConnectionProblem(wl_display* display) {
            std::strerror(error != 0 ? error : EPIPE);
 }
 
+// The compositor WAYLAND_DISPLAY names, by that name in any failure: a bare name is a socket
+// in XDG_RUNTIME_DIR, which libwayland would only complain about on standard error.
+wl_display* Connect() {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    const std::string name = named != nullptr && *named != '\0' ? named : "wayland-0";
+    const std::string cannot = "cannot connect to the Wayland compositor \"" + name + "\": ";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name.front() != '/' && (runtime == nullptr || *runtime == '\0')) {
+        throw EWindowSystemError(cannot + "XDG_RUNTIME_DIR is not set");
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        throw EWindowSystemError(cannot + std::strerror(errno));
+    }
+    return display;
+}
+
 } // namespace
 
 TWaylandWindowSystem::TWaylandWindowSystem()
-    : display_(wl_display_connect(nullptr)), input_(queue_, [this](THandle box) { DrawBox(box); }) {
-    if (!display_) {
-        throw EWindowSystemError("cannot connect to the Wayland compositor: " +
-                                 std::string(std::strerror(errno)));
-    }
+    : display_(Connect()), input_(queue_, [this](THandle box) { DrawBox(box); }) {
     registry_ = std::make_unique<TRegistry>(display_.get(), input_, [this] {
         for (auto& [handle, window] : windows_) {
             window->Toplevel.OutputsChanged();
@@ -153,16 +172,24 @@ void TWaylandWindowSystem::EndPaint(THandle window) {
 
 void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
     const TSize size = w.Toplevel.DeviceSize();
-    switch (ChooseFrame(drawn != nullptr, registry_->Viewporter() != nullptr)) {
+    const TSolidOffers offers{.Viewporter = registry_->Viewporter() != nullptr,
+                              .SinglePixel = registry_->SinglePixel() != nullptr};
+    const TFrameKind kind = ChooseFrame(drawn != nullptr, offers);
+    switch (kind) {
     case TFrameKind::Drawn:
         w.Toplevel.Present(*drawn, false);
         break;
-    case TFrameKind::OnePixel: {
-        TShmBuffer& pixel = w.Pixels.Acquire(OnePixelBufferSize);
-        FillPixels(pixel.Pixels(), OnePixelBufferSize.Width, RectOfSize(OnePixelBufferSize),
-                   XrgbOf(w.Background));
-        w.Toplevel.Present(pixel, true);
-        w.Frames.Clear(); // the grid's frame is no longer on screen
+    case TFrameKind::SinglePixel:
+        PresentSinglePixel(w);
+        break;
+    case TFrameKind::SmallBuffer: {
+        const TSize small = NextSmallBufferSize(w.SmallShown);
+        TShmBuffer& buffer = w.Pixels.Acquire(small);
+        FillPixels(buffer.Pixels(), small.Width, RectOfSize(small), XrgbOf(w.Background));
+        w.Toplevel.Present(buffer, true);
+        if (w.Toplevel.Configured()) {
+            w.SmallShown = small;
+        }
         break;
     }
     case TFrameKind::Background: {
@@ -172,7 +199,22 @@ void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
         break;
     }
     }
+    if (kind != TFrameKind::SmallBuffer) {
+        w.SmallShown = {};
+    }
+    if (kind == TFrameKind::SinglePixel || kind == TFrameKind::SmallBuffer) {
+        w.Frames.Clear(); // the grid's frame is no longer on screen
+    }
     Flush();
+}
+
+void TWaylandWindowSystem::PresentSinglePixel(TWindow& w) {
+    std::erase_if(w.SinglePixels, [](const auto& buffer) { return !buffer->Busy(); });
+    auto& buffer = *w.SinglePixels.emplace_back(
+        std::make_unique<TSinglePixelBuffer>(registry_->SinglePixel(), w.Background));
+    if (w.Toplevel.PresentSinglePixel(buffer.Buffer())) {
+        buffer.MarkBusy();
+    }
 }
 
 std::optional<TEvent> TWaylandWindowSystem::PollEvent() {

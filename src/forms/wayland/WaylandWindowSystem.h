@@ -55,6 +55,7 @@ class TWaylandWindowSystem final : public TWindowSystem {
     TWindow& Add(const TToplevelParams& params, TColor background);
     void QueuePaint(const TWindow& window);
     void Present(TWindow& window, TShmBuffer* drawn);
+    void PresentSinglePixel(TWindow& window);
     void DrawBox(THandle box);
     void Pump(int timeoutMs);
     void Flush();

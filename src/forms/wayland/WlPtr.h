@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -24,6 +25,9 @@ struct TWlDeleter {
     void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
     void operator()(wp_viewporter* p) const { wp_viewporter_destroy(p); }
     void operator()(wp_viewport* p) const { wp_viewport_destroy(p); }
+    void operator()(wp_single_pixel_buffer_manager_v1* p) const {
+        wp_single_pixel_buffer_manager_v1_destroy(p);
+    }
     void operator()(wp_fractional_scale_manager_v1* p) const {
         wp_fractional_scale_manager_v1_destroy(p);
     }

@@ -15,25 +15,63 @@ TEST(FrameChoice, OnlyADrawnPaintNeedsADeviceSizeBuffer) {
     struct TCase {
         bool Drew;
         bool Viewporter;
+        bool SinglePixel;
         TFrameKind Kind;
     };
     const std::vector<TCase> cases{
-        {false, true, TFrameKind::OnePixel},
-        {false, false, TFrameKind::Background},
-        {true, true, TFrameKind::Drawn},
-        {true, false, TFrameKind::Drawn},
+        {false, true, true, TFrameKind::SinglePixel},
+        {false, true, false, TFrameKind::SmallBuffer},
+        // A one-pixel buffer cannot be stretched without the viewporter.
+        {false, false, true, TFrameKind::Background},
+        {false, false, false, TFrameKind::Background},
+        {true, true, true, TFrameKind::Drawn},
+        {true, true, false, TFrameKind::Drawn},
+        {true, false, false, TFrameKind::Drawn},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(ChooseFrame(c.Drew, c.Viewporter), c.Kind)
-            << "drew " << c.Drew << ", viewporter " << c.Viewporter;
+        EXPECT_EQ(ChooseFrame(c.Drew, {.Viewporter = c.Viewporter, .SinglePixel = c.SinglePixel}),
+                  c.Kind)
+            << "drew " << c.Drew << ", viewporter " << c.Viewporter << ", single pixel "
+            << c.SinglePixel;
     }
 }
 
-TEST(Pixels, ColoursBecomeXrgbWords) {
+// Each solid frame's small buffer differs in size from the buffer shown before it, so that no
+// compositor can refresh a texture it keeps only where the damage falls; what is shown is the
+// centre, with a ring of one pixel on every side.
+TEST(FrameChoice, SmallBuffersAlternateInSizeAndShowAllButTheirRing) {
+    struct TCase {
+        TSize Before;
+        TSize Next;
+        TRect Source;
+    };
+    const std::vector<TCase> cases{
+        {{}, {3, 3}, {1, 1, 2, 2}},           // the first frame
+        {{3, 3}, {4, 4}, {1, 1, 3, 3}},       // after a small buffer
+        {{4, 4}, {3, 3}, {1, 1, 2, 2}},       // and back
+        {{1920, 1080}, {3, 3}, {1, 1, 2, 2}}, // after a drawn frame
+    };
+    for (const TCase& c : cases) {
+        const TSize next = NextSmallBufferSize(c.Before);
+        EXPECT_EQ(next, c.Next) << c.Before.Width << " x " << c.Before.Height;
+        EXPECT_EQ(SmallBufferSource(next), c.Source) << next.Width << " x " << next.Height;
+    }
+}
+
+TEST(Pixels, OnePixelBufferChannelsSpanAllThirtyTwoBits) {
+    const std::vector<std::pair<std::uint8_t, std::uint32_t>> cases{
+        {0, 0U}, {255, 0xFFFFFFFFU}, {128, 0x80808080U}, {58, 0x3A3A3A3AU}};
+    for (const auto& [byte, channel] : cases) {
+        EXPECT_EQ(SinglePixelChannel(byte), channel) << int{byte};
+    }
+}
+
+// The unused top byte is all ones: a compositor that reads the word as ARGB sees it opaque.
+TEST(Pixels, ColoursBecomeOpaqueXrgbWords) {
     const std::vector<std::pair<TColor, std::uint32_t>> cases{
-        {clBlue, 0x0000FFU},     {clRed, 0xFF0000U},   {clLime, 0x00FF00U},
-        {clWhite, 0xFFFFFFU},    {clBlack, 0x000000U}, {0x00A56E3A, 0x3A6EA5U}, // steel blue
-        {0x004080FF, 0xFF8040U},                                                // orange
+        {clBlue, 0xFF0000FFU},     {clRed, 0xFFFF0000U},   {clLime, 0xFF00FF00U},
+        {clWhite, 0xFFFFFFFFU},    {clBlack, 0xFF000000U}, {0x00A56E3A, 0xFF3A6EA5U}, // steel blue
+        {0x004080FF, 0xFFFF8040U},                                                    // orange
     };
     for (const auto& [color, xrgb] : cases) {
         EXPECT_EQ(XrgbOf(color), xrgb) << std::hex << color;

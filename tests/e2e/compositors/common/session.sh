@@ -1,0 +1,111 @@
+# Sourced by the run-on-<compositor>.sh scripts: one compositor session, headless, as an
+# unprivileged user, bounded in time, every process it starts stopped by its PID.
+#   session_begin NAME SECONDS PROGRAM...   the scratch directory, the user and its copies
+#                                           (the first PROGRAM is Veskora)
+# Then: as_user CMD... (foreground), start_as_user LOG CMD... (background, pid in $started_pid),
+# wait_for_socket PID NAME, fail MESSAGE, note MESSAGE.
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$dir"/*.log "$dir"/*.err; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 25 "$log" >&2; }
+  done
+  exit 1
+}
+
+# What the test cannot drive or read back here: said in its output, never passed over.
+note() { echo "NOT CHECKED: $*"; }
+
+# The user exists once another run has made it: a concurrent useradd fails on the lock or on
+# the name, and the retry then finds it.
+ensure_user() {
+  local until=$((SECONDS + 10))
+  until id -u "$1" >/dev/null 2>&1; do
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$1" 2>/dev/null && break
+    [ $SECONDS -lt $until ] || { echo "FAIL: cannot create the user $1" >&2; exit 1; }
+    sleep 0.1
+  done
+}
+
+session_begin() {
+  local name=$1 seconds=$2 file
+  shift 2
+  deadline=$((SECONDS + seconds))
+  user=$(id -un)
+  if [ "$(id -u)" -eq 0 ]; then
+    user=veskora-e2e
+    ensure_user "$user"
+  fi
+  dir=$(mktemp -d "/tmp/veskora-$name.XXXXXX")
+  chmod 711 "$dir" # the user reaches its runtime directory and copies, nothing else
+  pids=()
+  trap session_end EXIT
+  # The user may not see into the build tree: it gets its own copies.
+  mkdir "$dir/bin"
+  for file in "$@"; do cp "$file" "$dir/bin/"; done
+  cp "$(dirname "$1")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true # the error box module
+  # A sanitizer build's leak suppressions, where the user can read them.
+  if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$dir/bin/lsan.supp"
+    LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$dir/bin/lsan.supp}
+  fi
+  chmod -R a+rX "$dir/bin"
+  runtime="$dir/runtime"
+  mkdir -m 700 "$runtime"
+  chown "$user" "$runtime"
+  # Where the user writes what the test reads: screenshots and logs of its own processes.
+  out="$dir/out"
+  mkdir -m 700 "$out"
+  chown "$user" "$out"
+}
+
+session_end() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+
+# A clean environment for the user; the caller adds its own variables in "user_env".
+user_env=()
+user_cmd() {
+  ucmd=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime"
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
+    ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} "${user_env[@]}")
+  if [ "$(id -u)" -eq 0 ]; then
+    ucmd=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "${ucmd[@]}")
+  fi
+}
+as_user() { user_cmd; "${ucmd[@]}" "$@"; }
+
+# Both setpriv and env exec, so the pid in $! is the program's own.
+start_as_user() {
+  local log=$1
+  shift
+  user_cmd
+  "${ucmd[@]}" "$@" >"$log" 2>&1 &
+  started_pid=$!
+  pids+=("$started_pid")
+}
+
+# A compositor that dies or makes no socket fails the test at once, with its log.
+wait_for_socket() {
+  local pid=$1 name=$2 until=$((SECONDS + 15))
+  until [ -S "$runtime/$name" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the compositor did not start"
+    [ $SECONDS -lt $until ] || fail "the compositor made no socket $name within 15 s"
+    sleep 0.05
+  done
+}
+
+# Waits (bounded) for the program's process to end; its status in $status.
+wait_for_exit() {
+  local pid=$1 until=$((SECONDS + 10))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $until ] || fail "$2"
+    sleep 0.05
+  done
+  status=0
+  wait "$pid" || status=$?
+}
