@@ -1,51 +1,23 @@
 #pragma once
 
+#include "TestPatterns.h"
 #include "xharness/Image.h"
 #include "xharness/PixelFormat.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace wine {
 
-// What the user must see, written down here rather than taken from the program: the
-// fifteen screens as (red, green, blue), the clamped step and the grid.
-inline constexpr int ScreenCount = 15;
-inline constexpr int LastScreen = 14;
-
-inline constexpr std::array<xharness::Rgb, ScreenCount> ScreenRgb = {{
-    {0, 0, 255},     // blue
-    {255, 0, 0},     // red
-    {0, 255, 0},     // lime
-    {255, 255, 255}, // white
-    {0, 0, 0},       // black
-    {64, 64, 64},    // dark grey
-    {128, 128, 128}, // mid grey
-    {58, 110, 165},  // steel blue
-    {0, 0, 128},     // navy
-    {128, 0, 0},     // maroon
-    {0, 128, 0},     // green
-    {64, 128, 255},  // light blue
-    {255, 128, 64},  // orange
-    {0, 0, 0},       // black, white grid
-    {255, 255, 255}, // white, black grid
-}};
-
-inline constexpr bool HasGrid(int screen) {
-    return screen >= 13;
-}
-
+// The suite's own table of what the user must see, the same as on X and Wayland.
+inline constexpr int ScreenCount = e2e::PatternCount;
+inline constexpr int LastScreen = e2e::LastPattern;
+inline constexpr const auto& ScreenRgb = e2e::PatternRgb;
+using e2e::HasGrid;
 // X buttons: 1 left steps back, 3 right steps on, clamped; everything else stays.
 inline constexpr int Step(int screen, int xButton) {
-    if (xButton == 3) {
-        return screen < LastScreen ? screen + 1 : LastScreen;
-    }
-    if (xButton == 1) {
-        return screen > 0 ? screen - 1 : 0;
-    }
-    return screen;
+    return e2e::StepModel(screen, xButton);
 }
 
 // Grid lines along a side of extent pixels: every extent div 8 from 0, and the frame at the
