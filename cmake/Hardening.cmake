@@ -3,7 +3,11 @@
 # default; the hardening test checks the result on the built program.
 option(VESKORA_HARDENING "Build with the hardening flags Debian uses" ON)
 
-if(VESKORA_HARDENING)
+if(VESKORA_HARDENING AND WIN32)
+  # The Windows counterparts: address-space randomisation (64-bit), no executable data.
+  # The stack protector would need libssp and _FORTIFY_SOURCE mingw's own, so both stay off.
+  add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+elseif(VESKORA_HARDENING)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)

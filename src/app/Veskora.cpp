@@ -2,10 +2,16 @@
 #include "PlatformWindowSystem.h"
 #include "forms/Application.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 using namespace forms;
 
-// No command line is read: the arguments are ignored.
-int main() {
+namespace {
+
+int RunVeskora() {
     // Which display to talk to is the program's choice; the form library knows none.
     Application->UseWindowSystem(OpenPlatformWindowSystem);
     try {
@@ -26,3 +32,17 @@ int main() {
     }
     return 0;
 }
+
+} // namespace
+
+// No command line is read: the arguments are ignored.
+#ifdef _WIN32
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int /*show*/) {
+    return RunVeskora();
+}
+#else
+int main() {
+    return RunVeskora();
+}
+#endif

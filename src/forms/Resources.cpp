@@ -1,5 +1,7 @@
 #include "forms/Resources.h"
 
+#include "forms/StoredResources.h"
+
 #include <map>
 #include <string>
 
@@ -23,7 +25,7 @@ std::optional<std::string_view> FindResource(std::string_view name) {
     const auto& table = Table();
     auto it = table.find(name);
     if (it == table.end()) {
-        return std::nullopt;
+        return FindStoredResource(name);
     }
     return it->second;
 }

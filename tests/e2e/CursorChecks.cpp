@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
@@ -18,7 +19,7 @@ namespace {
 // arrow proves the setting was read.
 const std::string Themes = "/usr/share/icons/";
 
-constexpr auto ShowsWithin = std::chrono::milliseconds(3000);
+constexpr auto ShowsWithin = StateBound;
 
 // Sets (or, with no value, unsets) a variable of ours, which the program inherits, for one
 // check.

@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Checks.h"
 #include "ErrorBox.h"
@@ -14,7 +15,7 @@ namespace e2e {
 
 namespace {
 
-constexpr auto Within = std::chrono::milliseconds(3000);
+constexpr auto Within = StateBound;
 
 // Another client's window in a corner of the screen, with the keyboard focus given to it as
 // a kiosk's launcher or a terminal would have it.
@@ -71,7 +72,7 @@ void ExpectFocusOn(xharness::Desktop& desktop, ProgramUnderTest& run, const std:
 
 void ExpectEscCloses(xharness::Desktop& desktop, ProgramUnderTest& run) {
     desktop.Keyboard().Tap(XK_Escape);
-    run.ExpectCleanExit(Within);
+    run.ExpectCleanExit();
 }
 
 // Client messages to the root, as a window manager receives them, seen from a connection of
@@ -122,7 +123,7 @@ void AddActivationRequestCheck(CheckTable& table, xharness::Desktop& desktop,
                   RootMessages messages(desktop);
                   ProgramUnderTest run(desktop, context.Program);
                   const auto request = messages.WaitForActivation(run.Window());
-                  Expect(request.has_value(), "no _NET_ACTIVE_WINDOW request within 3 s");
+                  Expect(request.has_value(), "no _NET_ACTIVE_WINDOW request");
                   Expect(request->format == 32 && request->data.data32[0] == 1 &&
                              request->data.data32[1] != XCB_CURRENT_TIME,
                          "the request says source " + std::to_string(request->data.data32[0]) +
@@ -136,7 +137,7 @@ void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         ProgramUnderTest run(desktop, context.Program);
         run.ExpectPattern();
         run.ReadyForInput();
-        ExpectFocusOn(desktop, run, "3 s after it was shown");
+        ExpectFocusOn(desktop, run, "once it was shown");
         ExpectEscCloses(desktop, run);
     });
     table.Run("a press steps and takes the focus back from another window; Esc closes it", [&] {
@@ -147,7 +148,7 @@ void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         other.TakeFocus();
         run.Click(3);
         run.ExpectPattern();
-        ExpectFocusOn(desktop, run, "3 s after the press");
+        ExpectFocusOn(desktop, run, "after the press");
         ExpectEscCloses(desktop, run);
     });
     table.Run("the error box takes the focus; once it goes, the window has it again", [&] {
@@ -155,13 +156,13 @@ void AddFocusChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         run.ExpectPattern();
         run.Click(3); // steps to 1, then throws
         const auto box = WaitForTransient(desktop.X(), run.Window(), Within);
-        Expect(box.has_value(), "no error box within 3 s");
+        Expect(box.has_value(), "no error box; standard error: " + run.Process().StandardError());
         Expect(xharness::WaitUntil([&] { return desktop.X().InputFocus() == *box; }, Within),
                "the box never got the keyboard focus");
         desktop.Keyboard().Tap(XK_Return);
         Expect(
             xharness::WaitUntil([&] { return NoTransientLeft(desktop.X(), run.Window()); }, Within),
-            "the box is still up 3 s after Enter");
+            "the box is still up after Enter");
         ExpectFocusOn(desktop, run, "after the box went");
         ExpectEscCloses(desktop, run);
     });

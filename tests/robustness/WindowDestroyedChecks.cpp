@@ -1,3 +1,4 @@
+#include "Bounds.h"
 #include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
@@ -14,7 +15,7 @@ namespace robustness {
 
 namespace {
 
-constexpr auto ExitsWithin = std::chrono::milliseconds(2000);
+constexpr auto ExitsWithin = e2e::ExitBound;
 constexpr const char* Line = "Veskora: the window was destroyed by another program.\n";
 
 // As `xdotool windowclose` does it: XDestroyWindow from another client, no question asked.
@@ -36,23 +37,23 @@ void DestroyBoxAndExpectItGoesOn(const Context& context, bool windowManager) {
     xharness::Desktop desktop(Xvfb(640, 480, windowManager));
     e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
     run.Click(3); // steps to 1, then throws
-    const auto box = e2e::WaitForTransient(desktop.X(), run.Window(), std::chrono::seconds(5));
-    e2e::Expect(box.has_value(), "no error box within 5 s");
+    const auto box = e2e::WaitForTransient(desktop.X(), run.Window(), e2e::StateBound);
+    e2e::Expect(box.has_value(), "no error box; standard error: " + run.Process().StandardError());
     // A window manager's frame outlives its client until the manager has seen it go; a press
     // before that would land on the frame.
     const xcb_window_t frame = xharness::TopLevelAncestor(desktop.X(), *box);
     xcb_destroy_window(desktop.X().Raw(), *box);
     desktop.X().Sync();
-    e2e::Expect(xharness::WaitUntil([&] { return !desktop.X().IsViewable(frame); },
-                                    std::chrono::seconds(3)),
-                "the box's frame is still up 3 s after the box was destroyed");
+    e2e::Expect(
+        xharness::WaitUntil([&] { return !desktop.X().IsViewable(frame); }, e2e::StateBound),
+        "the box's frame is still up after the box was destroyed");
     run.Click(1);
     run.ExpectPattern();
     e2e::Expect(run.Process().Running(), "the program ended");
     // A window manager hands the focus back in its own time; keys only count once it has.
     e2e::Expect(xharness::WaitUntil([&] { return desktop.X().InputFocus() == run.Window(); },
-                                    std::chrono::seconds(3)),
-                "the window did not get the focus back within 3 s");
+                                    e2e::StateBound),
+                "the window did not get the focus back");
     desktop.Keyboard().Tap(XK_Escape);
     run.ExpectCleanExit(ExitsWithin);
 }

@@ -17,8 +17,9 @@ fail() {
 # What the test cannot drive or read back here: said in its output, never passed over.
 note() { echo "NOT CHECKED: $*"; }
 
-# The user exists once another run has made it: a concurrent useradd fails on the lock or on
-# the name, and the retry then finds it.
+# Under CTest the fixture wayland_user (tests/e2e/wayland-user.sh) has made the user already;
+# run by hand, the user exists once another run has made it: a concurrent useradd fails on the
+# lock or on the name, and the retry then finds it.
 ensure_user() {
   local until=$((SECONDS + 10))
   until id -u "$1" >/dev/null 2>&1; do

@@ -1,0 +1,48 @@
+# The Windows packages: a portable zip ("cpack -G ZIP") and an .msi made by wixl (msitools),
+# both holding the one executable with the README and the licence. The target
+# windows_packages makes both in the build tree.
+set(VESKORA_PACKAGE_BASENAME "veskora-${PROJECT_VERSION}-win64")
+
+install(TARGETS veskora RUNTIME DESTINATION .)
+install(FILES README.md DESTINATION .)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME veskora)
+set(CPACK_PACKAGE_VENDOR "Veskora developers")
+set(CPACK_PACKAGE_FILE_NAME "${VESKORA_PACKAGE_BASENAME}")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+# wixl takes files by paths relative to where it runs: the msi's files are staged together,
+# the program stripped as in the zip.
+find_program(VESKORA_WIXL wixl)
+set(stage "${PROJECT_BINARY_DIR}/msi")
+configure_file("${PROJECT_SOURCE_DIR}/data/windows/veskora.wxs.in" "${stage}/veskora.wxs" @ONLY)
+set(msi "${PROJECT_BINARY_DIR}/${VESKORA_PACKAGE_BASENAME}.msi")
+set(ico "${PROJECT_BINARY_DIR}/src/app/windows/MAINICON.ico")
+add_custom_command(OUTPUT "${stage}/veskora.exe" "${stage}/veskora.ico" "${stage}/README.md"
+                          "${stage}/LICENSE.txt"
+  COMMAND "${CMAKE_STRIP}" -o "${stage}/veskora.exe" "$<TARGET_FILE:veskora>"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${ico}" "${stage}/veskora.ico"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/README.md" "${stage}/README.md"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/LICENSE.txt"
+  DEPENDS veskora veskora_icon "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+  VERBATIM)
+if(VESKORA_WIXL)
+  add_custom_command(OUTPUT "${msi}"
+    COMMAND "${VESKORA_WIXL}" --arch x64 -o "${msi}" veskora.wxs
+    DEPENDS "${stage}/veskora.exe" "${stage}/veskora.wxs"
+    WORKING_DIRECTORY "${stage}"
+    COMMENT "Building ${VESKORA_PACKAGE_BASENAME}.msi with wixl" VERBATIM)
+else()
+  add_custom_command(OUTPUT "${msi}"
+    COMMAND "${CMAKE_COMMAND}" -E echo "wixl (Debian package wixl) is needed for the .msi"
+    COMMAND "${CMAKE_COMMAND}" -E false VERBATIM)
+endif()
+add_custom_target(veskora_msi DEPENDS "${msi}")
+add_custom_target(windows_packages
+  COMMAND "${CMAKE_CPACK_COMMAND}" -G ZIP --config "${PROJECT_BINARY_DIR}/CPackConfig.cmake"
+  DEPENDS veskora veskora_msi
+  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+  COMMENT "Building ${VESKORA_PACKAGE_BASENAME}.zip" VERBATIM)

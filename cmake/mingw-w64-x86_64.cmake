@@ -1,0 +1,17 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64), the
+# POSIX thread model, so that std::thread is there for whoever needs it:
+#   cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(VESKORA_MINGW_TRIPLE x86_64-w64-mingw32)
+
+find_program(CMAKE_CXX_COMPILER NAMES ${VESKORA_MINGW_TRIPLE}-g++-posix ${VESKORA_MINGW_TRIPLE}-g++
+  REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${VESKORA_MINGW_TRIPLE}-gcc-posix ${VESKORA_MINGW_TRIPLE}-gcc)
+find_program(CMAKE_RC_COMPILER NAMES ${VESKORA_MINGW_TRIPLE}-windres REQUIRED)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${VESKORA_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

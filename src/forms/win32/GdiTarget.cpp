@@ -1,0 +1,24 @@
+#include "forms/win32/GdiTarget.h"
+
+namespace forms::win32 {
+
+void FillSolid(HDC dc, TColor rgb, const RECT& rect) {
+    SetDCBrushColor(dc, rgb); // TColor and COLORREF share the 0x00BBGGRR layout
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void TGdiTarget::Bind(HDC dc, TSize size) {
+    dc_ = dc;
+    size_ = size;
+}
+
+void TGdiTarget::FillRects(TColor rgb, std::span<const TRect> rects) {
+    if (dc_ == nullptr) {
+        return;
+    }
+    for (const TRect& r : rects) {
+        FillSolid(dc_, rgb, RECT{r.Left, r.Top, r.Right, r.Bottom});
+    }
+}
+
+} // namespace forms::win32

@@ -1,0 +1,94 @@
+#include "Wine.h"
+
+#include "xharness/FindExecutable.h"
+
+#include <stdexcept>
+
+namespace wine {
+
+namespace {
+
+// A run that dies without ending its server leaves it only this long after its last client.
+constexpr const char* Persistence = "-p60";
+
+} // namespace
+
+Wine::Wine(std::filesystem::path prefix, std::string display)
+    : prefix_(std::move(prefix)), display_(std::move(display)) {
+    if (!std::filesystem::exists(prefix_ / "system.reg")) {
+        throw std::runtime_error("no Wine prefix at " + prefix_.string() +
+                                 " (made by the wine_prefix test)");
+    }
+    Server(Persistence);
+}
+
+Wine::~Wine() {
+    try {
+        Server("-k");
+    } catch (...) { // NOLINT(bugprone-empty-catch): nothing left to end
+    }
+}
+
+xharness::Environment Wine::Env() const {
+    auto env = xharness::Environment::Inherited();
+    env.Set("WINEPREFIX", prefix_.string());
+    env.Set("WINEDEBUG", "-all");
+    // No prompts for Mono and Gecko, which nothing here needs.
+    env.Set("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    env.Unset("WAYLAND_DISPLAY");
+    if (display_.empty()) {
+        env.Unset("DISPLAY");
+    } else {
+        env.Set("DISPLAY", display_);
+    }
+    return env;
+}
+
+void Wine::Server(const std::string& option) const {
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("wineserver");
+    launch.Args = {option};
+    launch.Env = Env();
+    xharness::Process server(launch);
+    // The server detaches itself; this is the starter's or killer's end.
+    if (!server.WaitExit(std::chrono::seconds(30))) {
+        throw std::runtime_error("wineserver " + option + " did not return within 30 s");
+    }
+}
+
+std::unique_ptr<xharness::Process> Wine::Launch(const std::filesystem::path& exe,
+                                                const std::vector<std::string>& args,
+                                                TShow show) const {
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("wine");
+    if (show == TShow::Minimized) {
+        // start waits for the program and passes its exit code on.
+        launch.Args = {"start", "/wait", "/min", "/unix"};
+    }
+    launch.Args.push_back(exe.string());
+    launch.Args.insert(launch.Args.end(), args.begin(), args.end());
+    launch.Env = Env();
+    return std::make_unique<xharness::Process>(launch);
+}
+
+xharness::ExitStatus Wine::Run(const std::filesystem::path& exe,
+                               const std::vector<std::string>& args,
+                               std::chrono::milliseconds timeout, std::string* output) const {
+    auto process = Launch(exe, args);
+    const auto status = process->WaitExit(timeout);
+    if (output != nullptr) {
+        *output = process->StandardOutput() + process->StandardError();
+    }
+    if (!status) {
+        throw std::runtime_error(exe.filename().string() + " still running after " +
+                                 std::to_string(timeout.count()) + " ms");
+    }
+    return *status;
+}
+
+xharness::ExitStatus Wine::RunTool(const std::string& tool, const std::vector<std::string>& args,
+                                   std::chrono::milliseconds timeout) const {
+    return Run(tool, args, timeout);
+}
+
+} // namespace wine
