@@ -35,7 +35,7 @@ session_begin() {
   deadline=$((SECONDS + seconds))
   user=$(id -un)
   if [ "$(id -u)" -eq 0 ]; then
-    user=veskora-e2e
+    user=${VESKORA_E2E_USER:-veskora-e2e}
     ensure_user "$user"
   fi
   dir=$(mktemp -d "/tmp/veskora-$name.XXXXXX")
