@@ -1,11 +1,13 @@
 # Writes OUTPUT: the entries of the compile database INPUT for our own sources, those under
 # SOURCE_DIR but not generated into BINARY_DIR, less the paths matching SKIP (a regex,
-# relative to SOURCE_DIR; empty skips nothing).
+# relative to SOURCE_DIR; empty skips nothing). A source built into several targets is kept once.
 # cmake -DINPUT=... -DOUTPUT=... -DSOURCE_DIR=... -DBINARY_DIR=... [-DSKIP=...] -P this
+cmake_policy(SET CMP0057 NEW)
 file(READ "${INPUT}" database)
 string(JSON count LENGTH "${database}")
 set(kept "")
 set(n 0)
+set(seen "")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON entry GET "${database}" ${i})
@@ -13,9 +15,10 @@ foreach(i RANGE ${last})
   cmake_path(IS_PREFIX SOURCE_DIR "${file}" NORMALIZE ours)
   cmake_path(IS_PREFIX BINARY_DIR "${file}" NORMALIZE generated)
   file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
-  if(NOT ours OR generated OR (SKIP AND relative MATCHES "${SKIP}"))
+  if(NOT ours OR generated OR (SKIP AND relative MATCHES "${SKIP}") OR file IN_LIST seen)
     continue()
   endif()
+  list(APPEND seen "${file}")
   if(n GREATER 0)
     string(APPEND kept ",\n")
   endif()
