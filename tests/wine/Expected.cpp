@@ -1,6 +1,7 @@
 #include "Expected.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace wine {
 
@@ -40,8 +41,11 @@ std::optional<std::string> Mismatch(const xharness::Image& image, int screen) {
             const auto want = line ? grid : background;
             const auto seen = image.At(x, y);
             if (seen != want && wrong++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        format.Describe(seen) + ", expected " + format.Describe(want);
+                // Through a stream: GCC 12 warns falsely (restrict) on the string additions.
+                std::ostringstream text;
+                text << "(" << x << ", " << y << ") is " << format.Describe(seen) << ", expected "
+                     << format.Describe(want);
+                first = text.str();
             }
         }
     }

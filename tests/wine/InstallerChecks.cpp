@@ -41,10 +41,10 @@ struct Installed {
     [[nodiscard]] std::string Describe() const {
         std::string text;
         for (const auto& path : Programs) {
-            text += " " + path.string();
+            text.append(" ").append(path.string());
         }
         for (const auto& path : Shortcuts) {
-            text += " " + path.string();
+            text.append(" ").append(path.string());
         }
         return text;
     }

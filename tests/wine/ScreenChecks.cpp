@@ -34,7 +34,7 @@ void FirstFrame(const Wine& wine, xharness::Desktop& desktop, const Builds& buil
         StartBound, std::chrono::milliseconds(0));
     std::string seen;
     for (const auto pixel : foreign) {
-        seen += " " + x.Format().Describe(pixel);
+        seen.append(" ").append(x.Format().Describe(pixel));
     }
     Expect(foreign.empty(), "before the first full frame the monitor showed" + seen);
     if (!program.Process().Running()) {

@@ -34,9 +34,12 @@ xcb_window_t WaitForIconic(xharness::Connection& x, const std::string& instance)
         std::string seen;
         for (const auto client : xharness::ClientsOfClass(x, instance)) {
             const auto area = x.Geometry(client);
-            seen += " " + std::to_string(client) + (area ? " " + area->Describe() : "") +
-                    (x.IsViewable(client) ? " viewable" : " unmapped") +
-                    (x.GetProperty(client, "WM_STATE") ? "" : " (not managed)");
+            seen.append(" ").append(std::to_string(client));
+            if (area) {
+                seen.append(" ").append(area->Describe());
+            }
+            seen.append(x.IsViewable(client) ? " viewable" : " unmapped");
+            seen.append(x.GetProperty(client, "WM_STATE") ? "" : " (not managed)");
         }
         throw CheckFailed("no window of class " + instance +
                           " iconified by the window manager (a task-bar entry to restore); saw" +
