@@ -44,7 +44,8 @@ xcb_window_t Program::WaitForWindow(std::chrono::milliseconds bound) {
     Expect(found && window_ != XCB_WINDOW_NONE,
            process_->Running()
                ? "no viewable window of class " + instance_ + " within " +
-                     std::to_string(bound.count()) + " ms"
+                     std::to_string(bound.count()) +
+                     " ms; its stderr so far: " + process_->StandardError()
                : "the program ended before showing a window: " + process_->Status()->Describe() +
                      "; stderr: " + process_->StandardError());
     return window_;

@@ -42,7 +42,8 @@ void FirstFrame(const Wine& wine, xharness::Desktop& desktop, const Builds& buil
             "it ended before the first frame: " + program.Process().Status()->Describe() +
             "; stderr: " + program.Process().StandardError());
     }
-    Expect(shown, "the monitor never became all screen 0");
+    Expect(shown, "the monitor never became all screen 0; its stderr so far: " +
+                      program.Process().StandardError());
     program.WaitForScreen(0);
     program.Close();
 }

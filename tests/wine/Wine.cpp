@@ -2,6 +2,7 @@
 
 #include "xharness/FindExecutable.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace wine {
@@ -32,7 +33,9 @@ Wine::~Wine() {
 xharness::Environment Wine::Env() const {
     auto env = xharness::Environment::Inherited();
     env.Set("WINEPREFIX", prefix_.string());
-    env.Set("WINEDEBUG", "-all");
+    // VESKORA_WINEDEBUG (for example err+all,warn+all) turns Wine's own log on for a diagnosis.
+    const char* debug = std::getenv("VESKORA_WINEDEBUG");
+    env.Set("WINEDEBUG", debug != nullptr ? debug : "-all");
     // No prompts for Mono and Gecko, which nothing here needs.
     env.Set("WINEDLLOVERRIDES", "mscoree,mshtml=");
     env.Unset("WAYLAND_DISPLAY");
