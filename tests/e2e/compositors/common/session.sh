@@ -3,7 +3,7 @@
 #   session_begin NAME SECONDS PROGRAM...   the scratch directory, the user and its copies
 #                                           (the first PROGRAM is Veskora)
 # Then: as_user CMD... (foreground), start_as_user LOG CMD... (background, pid in $started_pid),
-# wait_for_socket PID NAME, fail MESSAGE, note MESSAGE.
+# wait_for_socket PID NAME, start_session_bus LOG, fail MESSAGE, note MESSAGE.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -26,6 +26,18 @@ ensure_user() {
     useradd --system --no-create-home --shell /usr/sbin/nologin "$1" 2>/dev/null && break
     [ $SECONDS -lt $until ] || { echo "FAIL: cannot create the user $1" >&2; exit 1; }
     sleep 0.1
+  done
+}
+
+# A session bus of the test's own, as dbus-run-session would make, but at a known address and
+# with a PID to stop it by; its socket in $bus.
+start_session_bus() {
+  bus="$runtime/bus"
+  start_as_user "$1" dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus"
+  until [ -S "$bus" ]; do
+    kill -0 "$started_pid" 2>/dev/null || fail "the session bus did not start"
+    [ $SECONDS -lt $deadline ] || fail "no session bus"
+    sleep 0.05
   done
 }
 

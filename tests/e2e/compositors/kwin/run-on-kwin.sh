@@ -27,15 +27,7 @@ check="$bin/$(basename "$table")"
 cp "$kwin" "$bin/kwin_wayland"
 chmod a+rx "$bin/kwin_wayland"
 
-# A session bus of the test's own, as dbus-run-session would make, but at a known address and
-# with a PID to stop it by.
-bus="$runtime/bus"
-start_as_user "$dir/bus.log" dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus"
-until [ -S "$bus" ]; do
-  kill -0 "$started_pid" 2>/dev/null || fail "the session bus did not start"
-  [ $SECONDS -lt $deadline ] || fail "no session bus"
-  sleep 0.05
-done
+start_session_bus "$dir/bus.log"
 socket="veskora-kwin-$$-$RANDOM"
 user_env=(DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" WAYLAND_DISPLAY="$socket"
   KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)

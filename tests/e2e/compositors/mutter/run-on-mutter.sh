@@ -12,15 +12,7 @@ common=$(cd "$(dirname "$0")/../common" && pwd)
 source "$common/session.sh"
 session_begin mutter 90 "$program" "$keys"
 
-# A session bus of the test's own, as dbus-run-session would make, but at a known address and
-# with a PID to stop it by.
-bus="$runtime/bus"
-start_as_user "$dir/dbus.log" dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus"
-until [ -S "$bus" ]; do
-  kill -0 "$started_pid" 2>/dev/null || fail "the session bus did not start"
-  [ $SECONDS -lt $deadline ] || fail "no session bus"
-  sleep 0.05
-done
+start_session_bus "$dir/dbus.log"
 user_env=(DBUS_SESSION_BUS_ADDRESS="unix:path=$bus")
 
 socket="veskora-mutter-$$"
