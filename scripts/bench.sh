@@ -2,30 +2,147 @@
 # Builds Veskora and its benchmarks in build/, measures Veskora against the floor client in
 # Xvfb (press to new screen, exec to first frame, peak memory, idle cost) and in process (the
 # grid on the canvas, the form-description reader), and its Windows build against a Win32
-# floor client under Wine (build-windows/, made here by scripts/build-windows.sh); prints the
-# tables and writes them to docs/performance.md. Arguments go to the probe, e.g. --sizes
-# 1920x1080 --presses 60.
+# floor client under Wine (build-windows/, made here by scripts/build-windows.sh), and on
+# Wayland against a Wayland floor client in a headless sway; prints the tables and writes them
+# to docs/performance.md; and on the Linux console against a console floor in a QEMU guest.
+# Arguments go to the X probe, e.g. --sizes 1920x1080 --presses 60.
 # VESKORA_BUILD_DIR names another build directory than build/.
+# VESKORA_BENCH_ONLY=wayland measures only on Wayland and replaces that section alone in the
+# docs/performance.md there is; VESKORA_BENCH_ONLY=console the same for the console.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VESKORA_BUILD_DIR:-$root/build}"
-"$root/scripts/install-deps.sh"
+only="${VESKORA_BENCH_ONLY:-}"
+"$root/scripts/install-deps.sh" run test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKORA_BUILD_BENCH=ON
-cmake --build "$build" -j "$(nproc)" \
-  --target veskora veskora_floor veskora_probe veskora_inprocess_bench veskora_wine_bench
-windows="$root/build-windows"
-"$root/tests/wine/build-windows.sh" "$root" "$windows" >/dev/null
-"$root/tests/wine/make-prefix.sh" "$build/tests/wine/prefix"
+targets=(veskora veskora_wl_floor veskora_wl_probe)
+[ "$only" = wayland ] ||
+  targets+=(veskora_floor veskora_probe veskora_inprocess_bench veskora_wine_bench)
+[ "$only" = console ] && targets=(veskora)
+[ "$only" = wayland ] || targets+=(veskora_console_floor veskora_console_bench)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The console: Veskora and the console floor by turns in one QEMU guest (tests/e2e/console).
+console_bench() {
+  local image="$build/console-guest/image"
+  "$root/tests/e2e/console/guest/prepare-guest.sh" "$build/console-guest/kernels" "$image" \
+    "$build/veskora" "$build/bench/console/veskora_console_floor" >"$1.guest"
+  "$build/bench/console/veskora_console_bench" --image "$image" --veskora "$build/veskora" \
+    --floor "$build/bench/console/veskora_console_floor" --markdown "$1" >/dev/null
+}
+console_section() {
+  cat <<'TEXT'
+Veskora on the Linux console against `bench/console/`, the floor a console program can reach:
+one dumb buffer on the first connected output in its mode, filled blue and refilled red or
+blue on each press libinput reports, flushed for the virtual GPU. Both run in one QEMU guest
+(Debian's kernel, software emulation unless KVM is usable, `bochs-display` at 1024 x 768, one
+virtual CPU), started on tty1 through `su`, Veskora as the console's user with seatd, the
+floor as root; they are taken by turns, a start and ten presses each, three times. Times are
+taken on the host: a start from the command to the guest until a screen dump shows the whole
+screen blue, a press from QEMU's input-send-event until one shows the whole screen in the new
+colour (Veskora steps between patterns 0 and 1, blue and red). Their resolution is one screen
+dump, given below, and under emulation everything is several times slower than on hardware:
+read the ratios. Memory and the idle cost are read in the guest (/proc): VmHWM, and processor
+ticks and times scheduled over 10 seconds with nothing to do.
+
+TEXT
+  echo "$(qemu-system-x86_64 --version | head -n 1); $(tail -n 1 "$1.guest")."
+  echo
+  cat "$1"
+  echo
+  echo "This section's run: load average $(cut -d' ' -f1-3 /proc/loadavg) at its end, commit" \
+       "$(git -C "$root" rev-parse --short HEAD), $(date -u '+%Y-%m-%d %H:%M UTC')."
+}
+if [ "$only" = console ]; then
+  out="$root/docs/performance.md"
+  section="$tmp/section.md"
+  console_bench "$tmp/console.md"
+  { echo "## On the Linux console, in a virtual machine, against a console floor"; echo
+    console_section "$tmp/console.md"; } >"$section"
+  # The section replaced where it stands, or added at the end; the rest left as it is.
+  awk -v section="$section" '
+    /^## On the Linux console/ { while ((getline line < section) > 0) print line; skip = 1; done = 1; next }
+    /^## / && skip { skip = 0; print ""; }
+    !skip { print }
+    END { if (!done) { print ""; while ((getline line < section) > 0) print line } }
+  ' "$out" >"$tmp/performance.md"
+  cp "$tmp/performance.md" "$out"
+  cat "$section"
+  exit 0
+fi
+
+# Wayland: one headless sway for each size and scale, the floor and Veskora by turns in it.
+# As root sway runs as the tests' own user (tests/e2e/wayland-user.sh makes it).
+wayland_user=veskora-e2e
+[ "$(id -u)" -ne 0 ] || "$root/tests/e2e/wayland-user.sh" "$wayland_user" >/dev/null
+header=--header
+for scale in 1 2; do
+  for mode in 1920x1080 3840x2160 7680x4320; do
+    VESKORA_E2E_USER=$wayland_user "$root/bench/wayland/run-in-sway.sh" "$mode" "$scale" \
+      "$build/bench/wayland/veskora_wl_probe" --veskora "$build/veskora" \
+      --floor "$build/bench/wayland/veskora_wl_floor" --rows "$tmp/wayland.md" $header >/dev/null
+    header=
+  done
+done
+
+wayland_section() {
+  cat <<'TEXT'
+`build/veskora` against `bench/wayland/`, the floor a Wayland client can reach: a fullscreen
+surface showing the compositor's one-pixel buffer of blue or red (`wp_single_pixel_buffer_v1`,
+stretched by `wp_viewporter`), the other colour on every press, with the keymap compiled and
+the arrow cursor loaded at the output's scale as a correct client must. Both run in one sway on
+its headless backend (pixman renderer) with two outputs of the size and scale, the floor on the
+first and Veskora on the second, measured by `bench/wayland/`'s probe: presses go in through a
+virtual pointer (wlr-virtual-pointer) and a press counts until a screencopy
+(wlr-screencopy-unstable-v1, copied when the output has new damage) shows the new screen, on
+13 and 14 its last grid line and the frame's bottom-right pixel too; so "shown" means the
+compositor's output has it. Starts and presses by turns: first frames one of each in turn,
+then three walks (Veskora right from 0 to 14 and back), one press of each in turn; each press
+row sets Veskora's presses of its kind against the floor's presses of the same turns, taken
+just before them. RSS at first frame is read as the first frame is seen. Targets: solid
+presses and presses into and out of the grid at most 1.3x the floor's press, first frame and
+its RSS at most 2x, peak RSS at most two frames of the screen above the floor's, idle zero.
+
+TEXT
+  echo "sway $(dpkg-query -W -f '${Version}' sway 2>/dev/null || echo '(version unknown)')."
+  echo
+  cat "$1"
+  echo
+  echo "This section's run: load average $load at its start, commit" \
+       "$(git -C "$root" rev-parse --short HEAD), $(date -u '+%Y-%m-%d %H:%M UTC')."
+}
+
+if [ "$only" = wayland ]; then
+  out="$root/docs/performance.md"
+  section="$tmp/section.md"
+  { echo "## On Wayland (sway, headless), against a Wayland floor"; echo
+    wayland_section "$tmp/wayland.md"; } >"$section"
+  # The section replaced where it stands, or added at the end; the rest left as it is.
+  awk -v section="$section" '
+    /^## On Wayland/ { while ((getline line < section) > 0) print line; skip = 1; done = 1; next }
+    /^## / && skip { skip = 0; print ""; }
+    !skip { print }
+    END { if (!done) { print ""; while ((getline line < section) > 0) print line } }
+  ' "$out" >"$tmp/performance.md"
+  cp "$tmp/performance.md" "$out"
+  cat "$section"
+  exit 0
+fi
+windows="$root/build-windows"
+"$root/tests/wine/build-windows.sh" "$root" "$windows" >/dev/null
+"$root/tests/wine/make-prefix.sh" "$build/tests/wine/prefix"
+
 "$build/bench/veskora_probe" --veskora "$build/veskora" --floor "$build/bench/veskora_floor" \
   --markdown "$tmp/probe.md" "$@" >/dev/null
 "$build/bench/veskora_inprocess_bench" --markdown="$tmp/inprocess.md" >/dev/null
 "$build/bench/win32/veskora_wine_bench" --prefix "$build/tests/wine/prefix" \
   --veskora "$windows/veskora.exe" --floor "$windows/bench/veskora_win32_floor.exe" \
   --markdown "$tmp/wine.md" >/dev/null
+console_bench "$tmp/console.md"
 
 # The Windows section: how it was measured, then the table.
 wine_section() {
@@ -87,5 +204,13 @@ TEXT
   echo "## Windows build under Wine, against a Win32 floor"
   echo
   wine_section "$tmp/wine.md"
+  echo
+  echo "## On Wayland (sway, headless), against a Wayland floor"
+  echo
+  wayland_section "$tmp/wayland.md"
+  echo
+  echo "## On the Linux console, in a virtual machine, against a console floor"
+  echo
+  console_section "$tmp/console.md"
 } >"$out"
 cat "$out"

@@ -6,7 +6,7 @@
 # the run. Warnings are errors in every one of these builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run test
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVESKORA_BUILD_TESTS=ON \
     -DVESKORA_WERROR=ON
 cmake --build "$root/build" -j "$(nproc)"

@@ -1,6 +1,6 @@
 #include "ServerGrid.h"
 
-#include "TestPatterns.h"
+#include "oracle/Patterns.h"
 
 #include <array>
 #include <chrono>
@@ -57,8 +57,8 @@ TServerGridTimes DrawGridByServer(xcb_connection_t* c, const xcb_screen_t& scree
         const int index = i % 4 < 2 ? 13 : 14;
         const bool grid = i % 2 == 1;
         const std::uint32_t background =
-            format.FromRgb(e2e::PatternRgb.at(static_cast<std::size_t>(index)));
-        const std::uint32_t line = format.FromRgb(e2e::GridRgb(index));
+            format.FromRgb(oracle::PatternRgb.at(static_cast<std::size_t>(index)));
+        const std::uint32_t line = format.FromRgb(oracle::GridRgb(index));
         TLook look = PatternLook(index, points, format);
         if (!grid) {
             look.Checks.resize(1); // the background alone

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "kit/Launch.h"
+
 #include <stdexcept>
 
 namespace probe {
@@ -37,10 +39,10 @@ TSession::TSession(int width, int height)
 }
 
 xharness::ProcessLaunch TSession::LaunchOf(const TSubject& subject) const {
-    xharness::ProcessLaunch launch;
-    launch.Path = subject.Path;
-    launch.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
-    return launch;
+    kit::ProgramCommand command;
+    command.Program = subject.Path;
+    command.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
+    return kit::LaunchOf(command);
 }
 
 TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& process,

@@ -1,6 +1,6 @@
 #include "Subject.h"
 
-#include "TestPatterns.h"
+#include "oracle/Patterns.h"
 
 namespace probe {
 
@@ -18,11 +18,11 @@ TLook Solid(const std::string& name, const TProbePoints& p, std::uint32_t raw) {
 TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat& format) {
     const std::string name = "pattern " + std::to_string(index);
     // What must show, from the tests' own table rather than the program's.
-    const auto background = format.FromRgb(e2e::PatternRgb.at(static_cast<std::size_t>(index)));
+    const auto background = format.FromRgb(oracle::PatternRgb.at(static_cast<std::size_t>(index)));
     TLook look = Solid(name, p, background);
-    if (e2e::HasGrid(index)) {
+    if (oracle::HasGrid(index)) {
         // Complete means the last line drawn and the frame's bottom-right pixel are there too.
-        const auto line = format.FromRgb(e2e::GridRgb(index));
+        const auto line = format.FromRgb(oracle::GridRgb(index));
         look.Name += " with its grid";
         look.Checks.push_back({p.CellX, p.LineY, line});
         look.Checks.push_back({p.Width - 1, p.Height - 1, line});
@@ -53,7 +53,7 @@ TSubject VeskoraSubject(const std::string& path, const TProbePoints& points,
     int index = 0;
     int direction = 1;
     for (int i = 0; i < presses; ++i) {
-        if (index + direction < 0 || index + direction > e2e::LastPattern) {
+        if (index + direction < 0 || index + direction > oracle::LastPattern) {
             direction = -direction;
         }
         index += direction;

@@ -2,6 +2,7 @@
 // window manager and one wineserver for the whole run: press to new screen, exec to first
 // frame, peak memory; the programs taken by turns. Prints a markdown table.
 #include "Wine.h"
+#include "oracle/Patterns.h"
 #include "xharness/Desktop.h"
 #include "xharness/Wait.h"
 
@@ -49,26 +50,17 @@ struct Walk {
     std::vector<Step> Steps;
 };
 
-const std::vector<xharness::Rgb>& Colours() {
-    static const std::vector<xharness::Rgb> colours = {
-        {0, 0, 255},  {255, 0, 0},     {0, 255, 0},    {255, 255, 255}, {0, 0, 0},
-        {64, 64, 64}, {128, 128, 128}, {58, 110, 165}, {0, 0, 128},     {128, 0, 0},
-        {0, 128, 0},  {64, 128, 255},  {255, 128, 64}, {0, 0, 0},       {255, 255, 255}};
-    return colours;
-}
-
 // The centre; on the grid screens also the last horizontal line inside a cell and the frame's
 // bottom-right corner, so that a press counts until the grid is complete.
 Look ScreenLook(int screen, const Options& o, const xharness::PixelFormat& format) {
     Look look;
     const auto at = [](int x, int y) { return xharness::Rectangle{x, y, 1, 1}; };
     look.Points.emplace_back(at(o.Width / 2 + o.Width / 16, o.Height / 2 + o.Height / 16),
-                             format.FromRgb(Colours().at(static_cast<std::size_t>(screen))));
-    if (screen >= 13) {
-        const auto line =
-            format.FromRgb(screen == 13 ? xharness::Rgb{255, 255, 255} : xharness::Rgb{0, 0, 0});
-        const int step = o.Height / 8;
-        look.Points.emplace_back(at(o.Width / 16, (o.Height - 1) / step * step), line);
+                             format.FromRgb(oracle::Background(screen)));
+    if (oracle::HasGrid(screen)) {
+        const auto line = format.FromRgb(oracle::GridRgb(screen));
+        const auto rows = oracle::GridLines(o.Height);
+        look.Points.emplace_back(at(o.Width / 16, rows.at(rows.size() - 2)), line);
         look.Points.emplace_back(at(o.Width - 1, o.Height - 1), line);
     }
     return look;
@@ -80,7 +72,8 @@ Walk VeskoraWalk(const Options& o, const xharness::PixelFormat& format) {
         const int phase = press % 28;
         const bool right = phase != 0 && phase <= 14;
         const int screen = right ? phase : (28 - phase) % 28;
-        walk.Steps.push_back({right ? 3 : 1, ScreenLook(screen, o, format), screen >= 13});
+        walk.Steps.push_back(
+            {right ? 3 : 1, ScreenLook(screen, o, format), oracle::HasGrid(screen)});
     }
     return walk;
 }

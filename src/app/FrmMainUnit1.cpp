@@ -1,6 +1,7 @@
 #include "FrmMainUnit1.h"
 
 #include "forms/Application.h"
+#include "patterns/GridLines.h"
 #include "patterns/Patterns.h"
 
 using namespace forms;
@@ -23,7 +24,7 @@ void TForm1::FormShow(TObject* /*Sender*/) {
 
 void TForm1::FormMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/,
                            int /*X*/, int /*Y*/) {
-    ApplyButtonPress(Button);
+    ApplyStep(Button == mbRight ? Step::Forward : (Button == mbLeft ? Step::Back : Step::Stay));
     Form1->Color = CurrentColor();
 }
 
@@ -37,29 +38,21 @@ void TForm1::FormPaint(TObject* /*Sender*/) {
     }
 }
 
-namespace {
-
-// An eighth of the side; on a side too short to divide into eighths, the whole side, so
-// that only the line at 0 is drawn and the loop ends.
-int GridStep(int side) {
-    return side / 8 > 0 ? side / 8 : (side > 0 ? side : 1);
-}
-
-} // namespace
-
+// Draws what the grid rule says for the window's size, through the canvas.
 void TForm1::DrawGrid() {
     TCanvas* canvas = Form1->Canvas;
     const TColor color = GridColor();
     canvas->Brush->Color = color;
     canvas->Pen->Color = color;
     canvas->Font->Color = color;
-    canvas->FrameRect({0, 0, Form1->Width, Form1->Height});
-    for (int x = 0; x < Form1->Width; x += GridStep(Form1->Width)) {
+    const GridLines grid = GridLinesFor(Form1->Width, Form1->Height);
+    canvas->FrameRect({0, 0, grid.Width, grid.Height});
+    for (const int x : grid.Columns) {
         canvas->MoveTo(x, 0);
-        canvas->LineTo(x, Form1->Height);
+        canvas->LineTo(x, grid.Height);
     }
-    for (int y = 0; y < Form1->Height; y += GridStep(Form1->Height)) {
+    for (const int y : grid.Rows) {
         canvas->MoveTo(0, y);
-        canvas->LineTo(Form1->Width, y);
+        canvas->LineTo(grid.Width, y);
     }
 }

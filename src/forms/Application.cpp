@@ -67,11 +67,11 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::PostMessage(THandle window, UINT message) {
+void TApplication::PostMessage(THandle window, TMessage message) {
     posted_.push_back({window, message});
 }
 
-bool PostMessage(THandle hWnd, UINT Msg, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+bool PostMessage(THandle hWnd, TMessage Msg, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {
     Application->PostMessage(hWnd, Msg);
     return true;
 }

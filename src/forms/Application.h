@@ -3,10 +3,12 @@
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Icon.h"
+#include "forms/Messages.h"
 #include "forms/Object.h"
 #include "forms/Types.h"
 #include "forms/WindowSystem.h"
 
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -20,7 +22,7 @@ namespace forms {
 
 struct TPostedMessage {
     THandle Window = NoHandle;
-    UINT Message = 0;
+    TMessage Message{};
 };
 
 // The program's one application object: creates and owns the forms, runs the message loop,
@@ -55,7 +57,7 @@ class TApplication : public TComponent {
     void ShowException(const Exception* E);
 
     // Queues a message behind everything already waiting.
-    void PostMessage(THandle window, UINT message);
+    void PostMessage(THandle window, TMessage message);
 
     // Handles one message; false when none is left without waiting.
     bool HandleMessage(bool wait);
@@ -88,7 +90,7 @@ class TApplication : public TComponent {
 extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Queues message for window on the application's queue; wParam and lParam carry nothing here.
-bool PostMessage(THandle hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+bool PostMessage(THandle hWnd, TMessage Msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 [[nodiscard]] std::string_view FormDescriptionOf(std::string_view className);
 

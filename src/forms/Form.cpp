@@ -98,7 +98,7 @@ void TForm::Repaint() {
     System().Erase(handle_, RectOfSize(System().ClientSize(handle_)));
 }
 
-void TForm::HandleMessage(UINT message) {
+void TForm::HandleMessage(TMessage message) {
     if (message == WM_CLOSE) {
         Close();
     }

@@ -5,6 +5,7 @@
 #include "forms/Event.h"
 #include "forms/Events.h"
 #include "forms/HandlerTable.h"
+#include "forms/Messages.h"
 #include "forms/Object.h"
 #include "forms/Property.h"
 #include "forms/Types.h"
@@ -91,7 +92,7 @@ class TForm : public TComponent {
     [[nodiscard]] bool NeedsRepaint() const { return invalid_; }
     void Repaint();
     void Dispatch(const TEvent& event, bool inputEnabled);
-    void HandleMessage(UINT message);
+    void HandleMessage(TMessage message);
 
   protected:
     // Offers the form's handler methods to its description, by name.

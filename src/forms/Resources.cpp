@@ -1,7 +1,5 @@
 #include "forms/Resources.h"
 
-#include "forms/StoredResources.h"
-
 #include <map>
 #include <string>
 
@@ -15,19 +13,31 @@ std::map<std::string, std::string_view, std::less<>>& Table() {
     return table;
 }
 
+TResourceStore& Store() {
+    static TResourceStore store = nullptr;
+    return store;
+}
+
 } // namespace
 
 void RegisterResource(std::string_view name, std::string_view data) {
     Table().insert_or_assign(std::string(name), data);
 }
 
+void UseResourceStore(TResourceStore store) {
+    Store() = store;
+}
+
 std::optional<std::string_view> FindResource(std::string_view name) {
     const auto& table = Table();
     auto it = table.find(name);
-    if (it == table.end()) {
-        return FindStoredResource(name);
+    if (it != table.end()) {
+        return it->second;
     }
-    return it->second;
+    if (TResourceStore store = Store()) {
+        return store(name);
+    }
+    return std::nullopt;
 }
 
 } // namespace forms

@@ -16,4 +16,15 @@ struct TResourceRegistration {
     }
 };
 
+// Where a name the table lacks is looked for next: a store the platform keeps the program's
+// resources in (a Windows executable's own), handed in by the program's platform part.
+// Without one, the table is all there is.
+using TResourceStore = std::optional<std::string_view> (*)(std::string_view name);
+void UseResourceStore(TResourceStore store);
+
+// Hands in the store while the program starts, from generated code.
+struct TResourceStoreUse {
+    explicit TResourceStoreUse(TResourceStore store) { UseResourceStore(store); }
+};
+
 } // namespace forms

@@ -20,6 +20,19 @@ enum TShiftFlag : std::uint8_t {
     ssDouble = 1U << 6U,
 };
 
+// The flag a mouse button adds to the shift state while it is held.
+[[nodiscard]] constexpr TShiftFlag ShiftFlagOf(TMouseButton button) {
+    switch (button) {
+    case mbLeft:
+        return ssLeft;
+    case mbRight:
+        return ssRight;
+    case mbMiddle:
+        return ssMiddle;
+    }
+    return TShiftFlag{};
+}
+
 class TShiftState {
   public:
     constexpr TShiftState() = default;
@@ -48,10 +61,5 @@ inline constexpr Word VK_DOWN = 0x28;
 inline constexpr Word VK_F1 = 0x70;
 inline constexpr Word VK_F10 = 0x79;
 inline constexpr Word VK_OTHER = 0xFF; // a key with no code of its own here
-
-using UINT = std::uint32_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-inline constexpr UINT WM_CLOSE = 0x0010;
 
 } // namespace forms

@@ -71,7 +71,9 @@ class TWindowSystem {
     virtual TEvent WaitEvent() = 0;
 
     // A modal error box owned by owner; NoHandle when none can be shown. The system handles
-    // the box's own drawing and keys, and sends BoxDismissed when the user closes it.
+    // the box's own drawing and keys, and sends BoxDismissed when the user closes it. A
+    // system may show its platform's own box, as Win32 does (MessageBox); X and Wayland show
+    // the one of the error-box module (forms/errorbox).
     virtual THandle OpenErrorBox(THandle owner, const std::string& caption,
                                  const std::string& text) = 0;
     virtual void CloseErrorBox(THandle box) = 0;

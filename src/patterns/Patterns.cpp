@@ -6,8 +6,8 @@ namespace patterns {
 
 std::int32_t PatternIndex = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-void ApplyButtonPress(int button) {
-    PatternIndex = StepPattern(PatternIndex, button);
+void ApplyStep(Step step) {
+    PatternIndex = StepPattern(PatternIndex, step);
 }
 
 ColorWord CurrentColor() {

@@ -29,20 +29,22 @@ inline constexpr std::array<ColorWord, PatternCount> PatternColors = {
     0x00FFFFFF, // white, black grid
 };
 
-// Position of the pattern on screen; starts at 0 and only ApplyButtonPress moves it.
+// Position of the pattern on screen; starts at 0 and only ApplyStep moves it.
 extern std::int32_t PatternIndex; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-// Mouse button codes as the form library passes them: 0 left, 1 right, 2 middle.
-inline constexpr int LeftButton = 0;
-inline constexpr int RightButton = 1;
+// Which way a press moves the position. Which button gives which step is the test window's
+// to say (the right button forward, the left back, any other none).
+enum class Step : std::uint8_t { Back, Stay, Forward };
 
-// The step rule as a pure function: right forward, left back, clamped to 0..LastPattern.
-[[nodiscard]] constexpr std::int32_t StepPattern(std::int32_t index, int button) {
-    if (button == RightButton) {
+// The step rule as a pure function: one step at a time, clamped to 0..LastPattern.
+[[nodiscard]] constexpr std::int32_t StepPattern(std::int32_t index, Step step) {
+    switch (step) {
+    case Step::Forward:
         return index + 1 > LastPattern ? LastPattern : index + 1;
-    }
-    if (button == LeftButton) {
+    case Step::Back:
         return index - 1 <= 0 ? 0 : index - 1;
+    case Step::Stay:
+        break;
     }
     return index;
 }
@@ -56,7 +58,7 @@ inline constexpr int RightButton = 1;
     return index % 2 != 0 ? 0x00FFFFFFU : 0x00000000U;
 }
 
-void ApplyButtonPress(int button);
+void ApplyStep(Step step);
 [[nodiscard]] ColorWord CurrentColor();
 [[nodiscard]] ColorWord FirstColor();
 [[nodiscard]] bool GridWanted();

@@ -1,8 +1,8 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
 #include "XcursorFile.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 #include "xharness/CursorImage.h"
 #include "xharness/Wait.h"
 
@@ -19,7 +19,7 @@ namespace {
 // arrow proves the setting was read.
 const std::string Themes = "/usr/share/icons/";
 
-constexpr auto ShowsWithin = StateBound;
+constexpr auto ShowsWithin = kit::StateBound;
 
 // Sets (or, with no value, unsets) a variable of ours, which the program inherits, for one
 // check.
@@ -69,7 +69,7 @@ class ScopedResources {
 
 xharness::CursorImage PointerImage(xharness::Desktop& desktop) {
     const auto image = xharness::CurrentCursor(desktop.X());
-    Expect(image.has_value(), "the server has no XFixes to read the pointer with");
+    kit::Expect(image.has_value(), "the server has no XFixes to read the pointer with");
     return *image;
 }
 
@@ -115,8 +115,8 @@ void ExpectThemeArrow(xharness::Desktop& desktop, const SuiteContext& context,
                       const ThemeCase& themed) {
     const std::string file = Themes + themed.Theme + "/cursors/left_ptr";
     const auto arrow = ReadXcursor(file, themed.Size);
-    Expect(arrow.has_value(),
-           "no " + std::to_string(themed.Size) + " px image in " + file + " (dmz-cursor-theme)");
+    kit::Expect(arrow.has_value(), "no " + std::to_string(themed.Size) + " px image in " + file +
+                                       " (dmz-cursor-theme)");
     const ScopedVariable theme("XCURSOR_THEME", themed.ThemeVariable);
     const ScopedVariable size("XCURSOR_SIZE", themed.SizeVariable);
     const std::optional<ScopedResources> resources =
@@ -126,13 +126,14 @@ void ExpectThemeArrow(xharness::Desktop& desktop, const SuiteContext& context,
     ProgramUnderTest run(desktop, context.Program);
     const auto seen =
         WaitForPointer(desktop, run, [&](const auto& image) { return image == *arrow; });
-    Expect(!seen, "the pointer shows " + (seen ? seen->Describe() : "") + ", not " + themed.Theme +
-                      "'s left_ptr, " + arrow->Describe());
+    kit::Expect(!seen, "the pointer shows " + (seen ? seen->Describe() : "") + ", not " +
+                           themed.Theme + "'s left_ptr, " + arrow->Describe());
 }
 
 } // namespace
 
-void AddCursorChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddCursorChecks(kit::CheckTable& table, xharness::Desktop& desktop,
+                     const SuiteContext& context) {
     for (const auto& themed : ThemeCases()) {
         table.Run(themed.Name, [&] { ExpectThemeArrow(desktop, context, themed); });
     }
@@ -146,8 +147,8 @@ void AddCursorChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteC
         const auto seen = WaitForPointer(desktop, run, [&](const auto& image) {
             return image != rootCursor && image.HotX == 1 && image.HotY == 1;
         });
-        Expect(!seen, "the pointer shows " + (seen ? seen->Describe() : "") +
-                          "; the server's own is " + rootCursor.Describe());
+        kit::Expect(!seen, "the pointer shows " + (seen ? seen->Describe() : "") +
+                               "; the server's own is " + rootCursor.Describe());
     });
 }
 

@@ -1,10 +1,9 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ErrorBox.h"
-#include "ExpectedScreen.h"
 #include "ProgramUnderTest.h"
-#include "TestPatterns.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 #include "xharness/Wait.h"
 
 #include <X11/keysym.h>
@@ -21,10 +20,10 @@ void ExpectTopRowShows(xharness::Desktop& desktop, const ProgramUnderTest& run, 
     const auto& monitor = run.Monitor();
     const xharness::Rectangle row{monitor.X + 1, monitor.Y + 1, monitor.Width - 2, 1};
     const auto want =
-        desktop.X().Format().FromRgb(PatternRgb.at(static_cast<std::size_t>(pattern)));
+        desktop.X().Format().FromRgb(oracle::PatternRgb.at(static_cast<std::size_t>(pattern)));
     for (const auto pixel : desktop.X().GetImage(row).Pixels) {
-        Expect(pixel == want, "the window shows " + desktop.X().Format().Describe(pixel) +
-                                  " instead of pattern " + std::to_string(pattern));
+        kit::Expect(pixel == want, "the window shows " + desktop.X().Format().Describe(pixel) +
+                                       " instead of pattern " + std::to_string(pattern));
     }
 }
 
@@ -33,20 +32,23 @@ void ExpectTopRowShows(xharness::Desktop& desktop, const ProgramUnderTest& run, 
 void DismissWith(xharness::Desktop& desktop, ProgramUnderTest& run, xcb_window_t box,
                  std::uint32_t keysym) {
     auto& x = desktop.X();
-    Expect(xharness::WaitUntil([&] { return x.InputFocus() == box; }, StateBound),
-           "the box never got the keyboard focus; it is on window " +
-               std::to_string(x.InputFocus()));
+    kit::Expect(xharness::WaitUntil([&] { return x.InputFocus() == box; }, kit::StateBound),
+                "the box never got the keyboard focus; it is on window " +
+                    std::to_string(x.InputFocus()));
     desktop.Keyboard().Tap(keysym);
-    Expect(xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); }, StateBound),
-           "the box is still up " + std::to_string(StateBound.count() / 1000) + " s after the key");
-    Expect(run.Process().Running(), "the key closed the program too");
+    kit::Expect(
+        xharness::WaitUntil([&] { return NoTransientLeft(x, run.Window()); }, kit::StateBound),
+        "the box is still up " + std::to_string(kit::StateBound.count() / 1000) +
+            " s after the key");
+    kit::Expect(run.Process().Running(), "the key closed the program too");
     run.ExpectPattern();
     run.Click(1);
     run.ExpectPattern();
 }
 
 // One run: the box appears, blocks presses, and Enter takes it away.
-void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddBoxSequence(kit::CheckTable& table, xharness::Desktop& desktop,
+                    const SuiteContext& context) {
     auto& x = desktop.X();
     ProgramUnderTest run(desktop, context.ThrowingProgram);
     xcb_window_t box = XCB_WINDOW_NONE;
@@ -54,18 +56,19 @@ void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         run.Window();
         run.ExpectPattern();
         run.Click(3); // steps to 1, then throws
-        const auto found = WaitForTransient(x, run.Window(), StateBound);
-        Expect(found.has_value(),
-               "no box transient for the window; standard error: " + run.Process().StandardError());
+        const auto found = WaitForTransient(x, run.Window(), kit::StateBound);
+        kit::Expect(found.has_value(), "no box transient for the window; standard error: " +
+                                           run.Process().StandardError());
         box = *found;
         const auto caption = x.GetProperty(box, "_NET_WM_NAME");
-        Expect(caption && caption->Text() == "Veskora",
-               "_NET_WM_NAME of the box is " + (caption ? caption->Text() : std::string("absent")));
+        kit::Expect(caption && caption->Text() == "Veskora",
+                    "_NET_WM_NAME of the box is " +
+                        (caption ? caption->Text() : std::string("absent")));
         const std::string error = run.Process().StandardError();
-        Expect(error == "Veskora: boom.\n", "standard error is \"" + error + "\"");
+        kit::Expect(error == "Veskora: boom.\n", "standard error is \"" + error + "\"");
     });
     table.Run("presses on the window do not step while the box is up (same run)", [&] {
-        Expect(box != XCB_WINDOW_NONE, "no box");
+        kit::Expect(box != XCB_WINDOW_NONE, "no box");
         ExpectTopRowShows(desktop, run, 1);
         desktop.Pointer().MovePointer(run.Monitor().X + 4, run.Monitor().Y + 4);
         for (const int button : {3, 1, 1}) {
@@ -77,18 +80,19 @@ void AddBoxSequence(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.Sync();
         ExpectTopRowShows(desktop, run, 1);
-        Expect(x.IsViewable(box), "the box went away");
-        Expect(run.Process().Running(), "the program ended");
+        kit::Expect(x.IsViewable(box), "the box went away");
+        kit::Expect(run.Process().Running(), "the program ended");
     });
     table.Run("Enter dismisses the box, then presses step again (same run)", [&] {
-        Expect(box != XCB_WINDOW_NONE, "no box");
+        kit::Expect(box != XCB_WINDOW_NONE, "no box");
         DismissWith(desktop, run, box, XK_Return);
     });
 }
 
 } // namespace
 
-void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddErrorBoxChecks(kit::CheckTable& table, xharness::Desktop& desktop,
+                       const SuiteContext& context) {
     AddBoxSequence(table, desktop, context);
     const std::array<std::pair<std::uint32_t, const char*>, 2> otherKeys = {
         {{XK_Escape, "Esc"}, {XK_space, "Space"}}};
@@ -100,8 +104,9 @@ void AddErrorBoxChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
             run.Window();
             run.ExpectPattern();
             run.Click(3);
-            const auto box = WaitForTransient(desktop.X(), run.Window(), StateBound);
-            Expect(box.has_value(), "no box; standard error: " + run.Process().StandardError());
+            const auto box = WaitForTransient(desktop.X(), run.Window(), kit::StateBound);
+            kit::Expect(box.has_value(),
+                        "no box; standard error: " + run.Process().StandardError());
             DismissWith(desktop, run, *box, keysym);
         });
     }

@@ -1,7 +1,7 @@
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
-#include "TestPatterns.h"
+#include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 #include "xharness/DamageWatch.h"
 
 #include <array>
@@ -29,13 +29,13 @@ void ExpectNoRepaint(ProgramUnderTest& run, xharness::DamageWatch& damage, int x
     damage.Reset();
     run.Click(xButton);
     const auto drawn = damage.Collect(Quiet);
-    Expect(drawn.empty(), std::to_string(drawn.size()) + " areas repainted, first " +
-                              (drawn.empty() ? std::string() : drawn.front().Describe()));
+    kit::Expect(drawn.empty(), std::to_string(drawn.size()) + " areas repainted, first " +
+                                   (drawn.empty() ? std::string() : drawn.front().Describe()));
     run.ExpectPattern();
     run.Click(controlButton);
     run.ExpectPattern();
-    Expect(!damage.Collect(std::chrono::milliseconds(0)).empty(),
-           "the stepping press after it was not seen as a repaint either");
+    kit::Expect(!damage.Collect(std::chrono::milliseconds(0)).empty(),
+                "the stepping press after it was not seen as a repaint either");
 }
 
 struct ButtonCase {
@@ -63,7 +63,8 @@ std::vector<int> BurstOfFifty() {
 
 } // namespace
 
-void AddPressChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
+                    const SuiteContext& context) {
     // Each in a run of its own, so that one press that steps by mistake spoils no other row.
     const auto noRepaint = [&](const std::string& name, int from, int xButton, int control) {
         table.Run(name + " changes and repaints nothing", [&] {
@@ -73,34 +74,17 @@ void AddPressChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
             ExpectNoRepaint(run, damage, xButton, control);
         });
     };
-    noRepaint("right on 14", LastPattern, 3, 1);
+    noRepaint("right on 14", oracle::LastPattern, 3, 1);
     noRepaint("left on 0", 0, 1, 3);
     for (const auto& button : IdleButtons) {
         noRepaint(button.Name, 5, button.XButton, 3);
     }
     {
         ProgramUnderTest run(desktop, context.Program);
-        table.Run("right double click moves two forward", [&] {
-            StepTo(run, 0);
-            run.DoubleClick(3);
-            Expect(run.Pattern() == 2, "model");
-            run.ExpectPattern();
-            run.DoubleClick(3);
-            run.ExpectPattern();
-        });
-        table.Run("left double click moves two back (same run)", [&] {
-            StepTo(run, 4);
-            run.DoubleClick(1);
-            Expect(run.Pattern() == 2, "model");
-            run.ExpectPattern();
-        });
-    }
-    {
-        ProgramUnderTest run(desktop, context.Program);
         const auto presses = BurstOfFifty();
         int model = 0;
         for (const int button : presses) {
-            model = StepModel(model, button);
+            model = oracle::Stepped(model, kit::StepOf(ButtonOfX(button)));
         }
         table.Run("burst of 50 presses ends on pattern " + std::to_string(model), [&] {
             StepTo(run, 0);

@@ -1,36 +1,19 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
 #include "StartUpFrames.h"
-#include "TestPatterns.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Monitors.h"
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 namespace e2e {
 
 namespace {
-
-constexpr std::array<const char*, PatternCount> PatternNames = {"blue",
-                                                                "red",
-                                                                "lime",
-                                                                "white",
-                                                                "black",
-                                                                "dark grey",
-                                                                "grey",
-                                                                "steel blue",
-                                                                "navy",
-                                                                "maroon",
-                                                                "green",
-                                                                "light blue",
-                                                                "orange",
-                                                                "black, white grid",
-                                                                "white, black grid"};
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -38,7 +21,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 void ExpectFirstFrame(xharness::Desktop& desktop, const SuiteContext& context) {
     const auto monitor = xharness::PrimaryArea(desktop.X());
-    const std::uint32_t blue = desktop.X().Format().FromRgb(PatternRgb[0]);
+    const std::uint32_t blue = desktop.X().Format().FromRgb(oracle::PatternRgb[0]);
     std::unique_ptr<ProgramUnderTest> run;
     const auto frames = WatchStartUp(desktop.X(), monitor, desktop.RootPixel(), blue, [&] {
         run = std::make_unique<ProgramUnderTest>(desktop, context.Program);
@@ -47,30 +30,31 @@ void ExpectFirstFrame(xharness::Desktop& desktop, const SuiteContext& context) {
     for (const auto& fault : frames.Faults) {
         faults += "\n  " + fault;
     }
-    Expect(frames.Faults.empty(), std::to_string(frames.After) + " reads after the map, " +
-                                      std::to_string(frames.Before) + " before:" + faults);
-    Expect(frames.ReachedExpected, "the monitor never became entirely blue (" +
-                                       std::to_string(frames.Before) + " reads before the map, " +
-                                       std::to_string(frames.After) + " after)");
-    Expect(frames.Before > 0, "no frame was captured before the window appeared");
+    kit::Expect(frames.Faults.empty(), std::to_string(frames.After) + " reads after the map, " +
+                                           std::to_string(frames.Before) + " before:" + faults);
+    kit::Expect(frames.ReachedExpected,
+                "the monitor never became entirely blue (" + std::to_string(frames.Before) +
+                    " reads before the map, " + std::to_string(frames.After) + " after)");
+    kit::Expect(frames.Before > 0, "no frame was captured before the window appeared");
     run->Window();
 }
 
 } // namespace
 
-void AddFirstFrameCheck(CheckTable& table, xharness::Desktop& desktop,
+void AddFirstFrameCheck(kit::CheckTable& table, xharness::Desktop& desktop,
                         const SuiteContext& context) {
     table.Run("first frame and every frame after it pure blue",
               [&] { ExpectFirstFrame(desktop, context); });
 }
 
-void AddCoverageChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddCoverageChecks(kit::CheckTable& table, xharness::Desktop& desktop,
+                       const SuiteContext& context) {
     ProgramUnderTest run(desktop, context.Program);
     auto& x = desktop.X();
     table.Run("window covers exactly the primary monitor " + run.Monitor().Describe(), [&] {
         const auto geometry = x.Geometry(run.Window());
-        Expect(geometry.has_value(), "the window is gone");
-        Expect(*geometry == run.Monitor(), "window is " + geometry->Describe());
+        kit::Expect(geometry.has_value(), "the window is gone");
+        kit::Expect(*geometry == run.Monitor(), "window is " + geometry->Describe());
         run.ExpectPattern();
     });
     if (!desktop.HasWindowManager()) {
@@ -83,48 +67,25 @@ void AddCoverageChecks(CheckTable& table, xharness::Desktop& desktop, const Suit
                 state = x.GetAtomNames(run.Window(), "_NET_WM_STATE");
                 return Contains(state, "_NET_WM_STATE_FULLSCREEN");
             },
-            StateBound);
+            kit::StateBound);
         std::string seen;
         for (const auto& name : state) {
             seen += " " + name;
         }
-        Expect(Contains(state, "_NET_WM_STATE_FULLSCREEN"), "_NET_WM_STATE is" + seen);
-        Expect(!Contains(state, "_NET_WM_STATE_ABOVE"), "_NET_WM_STATE is" + seen);
+        kit::Expect(Contains(state, "_NET_WM_STATE_FULLSCREEN"), "_NET_WM_STATE is" + seen);
+        kit::Expect(!Contains(state, "_NET_WM_STATE_ABOVE"), "_NET_WM_STATE is" + seen);
     });
     table.Run("undecorated: frame is the window, no extents", [&] {
         const auto frame = xharness::TopLevelAncestor(x, run.Window());
         const auto outer = x.Geometry(frame);
-        Expect(outer.has_value() && *outer == run.Monitor(),
-               "frame is " + (outer ? outer->Describe() : std::string("gone")));
+        kit::Expect(outer.has_value() && *outer == run.Monitor(),
+                    "frame is " + (outer ? outer->Describe() : std::string("gone")));
         if (const auto extents = x.GetProperty(run.Window(), "_NET_FRAME_EXTENTS")) {
             const auto words = extents->Words();
-            Expect(std::all_of(words.begin(), words.end(), [](auto w) { return w == 0; }),
-                   "_NET_FRAME_EXTENTS are not all 0");
+            kit::Expect(std::all_of(words.begin(), words.end(), [](auto w) { return w == 0; }),
+                        "_NET_FRAME_EXTENTS are not all 0");
         }
     });
-}
-
-void AddPatternChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
-    ProgramUnderTest run(desktop, context.Program);
-    for (int pattern = 0; pattern < PatternCount; ++pattern) {
-        const std::string name = "pattern " + std::to_string(pattern) + " " +
-                                 PatternNames[static_cast<std::size_t>(pattern)] +
-                                 (pattern == 0 ? " at start" : " after a right press");
-        table.Run(name, [&] {
-            run.Window();
-            if (pattern > 0) {
-                run.Click(3);
-            }
-            Expect(run.Pattern() == pattern, "an earlier step failed");
-            run.ExpectPattern();
-        });
-    }
-}
-
-void AddScreenChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
-    AddFirstFrameCheck(table, desktop, context);
-    AddCoverageChecks(table, desktop, context);
-    AddPatternChecks(table, desktop, context);
 }
 
 } // namespace e2e

@@ -1,7 +1,7 @@
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ErrorBox.h"
 #include "ProgramUnderTest.h"
+#include "kit/CheckFailure.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Png.h"
 
@@ -25,7 +25,8 @@ xharness::Rectangle Around(const xharness::Rectangle& inner, const xharness::Rec
 
 } // namespace
 
-void AddScreenshots(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddScreenshots(kit::CheckTable& table, xharness::Desktop& desktop,
+                    const SuiteContext& context) {
     {
         ProgramUnderTest run(desktop, context.Program);
         for (const int pattern : {0, 7, 14}) {
@@ -48,11 +49,11 @@ void AddScreenshots(CheckTable& table, xharness::Desktop& desktop, const SuiteCo
         run.Click(3);
         const auto box =
             WaitForTransient(desktop.X(), run.Window(), std::chrono::milliseconds(5000));
-        Expect(box.has_value(), "no error box");
+        kit::Expect(box.has_value(), "no error box");
         // Let its first paint (text, stop sign) land before reading it back.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const auto frame = desktop.X().Geometry(xharness::TopLevelAncestor(desktop.X(), *box));
-        Expect(frame.has_value(), "the box went away");
+        kit::Expect(frame.has_value(), "the box went away");
         xharness::WritePng(context.Shots / "error-box.png",
                            desktop.X().GetImage(Around(*frame, run.Monitor())));
     });

@@ -1,7 +1,7 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Checks.h"
-#include "ProgramLaunch.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "kit/Launch.h"
 #include "xharness/Connection.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
@@ -49,15 +49,15 @@ xharness::Environment NoDisplayEnvironment(const xharness::TempDir& dir) {
 }
 
 std::string ExpectOneLineAndStatus1(const std::string& program, const xharness::Environment& env) {
-    xharness::Process process(ProgramLaunch(program, env));
-    const auto status = process.WaitExit(ExitBound);
-    Expect(status.has_value(),
-           "still running after " + std::to_string(ExitBound.count() / 1000) + " s");
+    xharness::Process process(kit::LaunchOf({{}, program, {}, env}));
+    const auto status = process.WaitExit(kit::ExitBound);
+    kit::Expect(status.has_value(),
+                "still running after " + std::to_string(kit::ExitBound.count() / 1000) + " s");
     std::string error = process.StandardError();
-    Expect(status->Exited && status->Code == 1,
-           "ended with " + status->Describe() + ", standard error: " + error);
-    Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
-           R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
+    kit::Expect(status->Exited && status->Code == 1,
+                "ended with " + status->Describe() + ", standard error: " + error);
+    kit::Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
+                R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
     std::printf("    standard error: %s", error.c_str());
     return error;
 }
@@ -65,19 +65,19 @@ std::string ExpectOneLineAndStatus1(const std::string& program, const xharness::
 // A socket file that nothing listens on any more, as a compositor that died leaves it.
 void MakeDeadSocket(const std::filesystem::path& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    Expect(fd >= 0, "no socket");
+    kit::Expect(fd >= 0, "no socket");
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.string().copy(address.sun_path, sizeof(address.sun_path) - 1);
     const bool bound =
         bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0; // NOLINT
     close(fd);
-    Expect(bound, "cannot bind " + path.string());
+    kit::Expect(bound, "cannot bind " + path.string());
 }
 
 } // namespace
 
-void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
+void AddStartUpErrorChecks(kit::CheckTable& table, const SuiteContext& context) {
     xharness::TempDir dir;
     table.Run("no display: one line on standard error, status 1",
               [&] { ExpectOneLineAndStatus1(context.Program, NoDisplayEnvironment(dir)); });
@@ -93,7 +93,7 @@ void AddStartUpErrorChecks(CheckTable& table, const SuiteContext& context) {
         const std::string error = ExpectOneLineAndStatus1(context.Program, env);
         for (const char* part : {"Wayland compositor \"wl-dead\": Connection refused",
                                  "X: cannot open a display: DISPLAY is not set"}) {
-            Expect(error.find(part) != std::string::npos, std::string("no \"") + part + "\"");
+            kit::Expect(error.find(part) != std::string::npos, std::string("no \"") + part + "\"");
         }
     });
     table.Run("server refuses the connection: one line, status 1", [&] {

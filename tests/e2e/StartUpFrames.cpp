@@ -1,6 +1,6 @@
 #include "StartUpFrames.h"
 
-#include "Bounds.h"
+#include "kit/Bounds.h"
 
 #include <chrono>
 
@@ -8,7 +8,7 @@ namespace e2e {
 
 namespace {
 
-constexpr auto Timeout = StateBound;
+constexpr auto Timeout = kit::StateBound;
 // How long the expected colour must stand before the watch ends.
 constexpr auto Settle = std::chrono::milliseconds(300);
 constexpr std::size_t MaxFaults = 4;

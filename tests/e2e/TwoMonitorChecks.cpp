@@ -1,6 +1,6 @@
-#include "CheckFailure.h"
 #include "Checks.h"
 #include "ProgramUnderTest.h"
+#include "kit/CheckFailure.h"
 #include "xharness/Monitors.h"
 
 #include <unistd.h>
@@ -29,10 +29,10 @@ void ExpectOtherUnchanged(xharness::Desktop& desktop, const xharness::Image& bef
     for (std::size_t i = 0; i < now.Pixels.size(); ++i) {
         changed += now.Pixels[i] != before.Pixels[i] ? 1 : 0;
     }
-    Expect(changed == 0, std::to_string(changed) + " pixels of the other monitor changed");
+    kit::Expect(changed == 0, std::to_string(changed) + " pixels of the other monitor changed");
 }
 
-void AddRunChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
+void AddRunChecks(kit::CheckTable& table, xharness::Desktop& desktop, const SuiteContext& context) {
     const auto before = desktop.X().GetImage(OtherArea);
     AddFirstFrameCheck(table, desktop, context);
     AddCoverageChecks(table, desktop, context);
@@ -51,16 +51,16 @@ void AddRunChecks(CheckTable& table, xharness::Desktop& desktop, const SuiteCont
 
 } // namespace
 
-void AddTwoMonitorChecks(CheckTable& table, const SuiteContext& context) {
+void AddTwoMonitorChecks(kit::CheckTable& table, const SuiteContext& context) {
     xharness::Desktop desktop(TwoMonitorDesktop());
     table.Run("RandR: primary " + PrimaryArea.Describe() + ", other " + OtherArea.Describe(), [&] {
         xharness::PlaceOutputs(desktop.X(),
                                {{"DUMMY0", OtherArea, false}, {"DUMMY1", PrimaryArea, true}});
         desktop.X().SetRootBackground(desktop.RootPixel());
         const auto monitors = xharness::ActiveMonitors(desktop.X());
-        Expect(monitors.size() == 2, std::to_string(monitors.size()) + " monitors");
-        Expect(xharness::PrimaryArea(desktop.X()) == PrimaryArea,
-               "primary is " + xharness::PrimaryArea(desktop.X()).Describe());
+        kit::Expect(monitors.size() == 2, std::to_string(monitors.size()) + " monitors");
+        kit::Expect(xharness::PrimaryArea(desktop.X()) == PrimaryArea,
+                    "primary is " + xharness::PrimaryArea(desktop.X()).Describe());
     });
     desktop.StartWindowManager();
     table.SetPrefix("openbox: ");

@@ -1,7 +1,7 @@
-#include "Bounds.h"
 #include "FailureExit.h"
-#include "ProgramLaunch.h"
 #include "RobustnessChecks.h"
+#include "kit/Bounds.h"
+#include "kit/Launch.h"
 #include "xharness/Process.h"
 #include "xharness/TempDir.h"
 
@@ -12,7 +12,7 @@ namespace robustness {
 
 // Unset, unused and refusing displays are checked by the end-to-end start-up checks; these
 // are the values no server could ever answer to.
-void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
+void AddDisplayErrorChecks(kit::CheckTable& table, const Context& context) {
     const xharness::TempDir dir;
     static constexpr std::array<const char*, 4> displays = {"", "not a display", ":x",
                                                             "/no/such/socket:0"};
@@ -21,8 +21,8 @@ void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context) {
             auto env = xharness::Environment::Inherited();
             env.Unset("WAYLAND_DISPLAY").Unset("XAUTHORITY").Set("DISPLAY", display);
             env.Set("XDG_RUNTIME_DIR", dir.Path().string());
-            xharness::Process process(e2e::ProgramLaunch(context.Program, env));
-            const std::string line = ExpectFailureLine(process, "", e2e::ExitBound);
+            xharness::Process process(kit::LaunchOf({{}, context.Program, {}, env}));
+            const std::string line = ExpectFailureLine(process, "", kit::ExitBound);
             std::cout << "    standard error: " << line;
         });
     }

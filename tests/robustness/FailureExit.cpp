@@ -1,6 +1,6 @@
 #include "FailureExit.h"
 
-#include "CheckFailure.h"
+#include "kit/CheckFailure.h"
 
 #include <algorithm>
 
@@ -9,14 +9,14 @@ namespace robustness {
 std::string ExpectFailureLine(xharness::Process& process, const std::string& before,
                               std::chrono::milliseconds timeout) {
     const auto status = process.WaitExit(timeout);
-    e2e::Expect(status.has_value(),
+    kit::Expect(status.has_value(),
                 "still running " + std::to_string(timeout.count()) + " ms later");
     const std::string error = process.StandardError();
-    e2e::Expect(status->Exited && status->Code == 1,
+    kit::Expect(status->Exited && status->Code == 1,
                 "ended with " + status->Describe() + ", standard error: " + error);
-    e2e::Expect(error.starts_with(before), "standard error lost what it held: " + error);
+    kit::Expect(error.starts_with(before), "standard error lost what it held: " + error);
     std::string added = error.substr(before.size());
-    e2e::Expect(added.starts_with("Veskora: ") && added.size() > 10 &&
+    kit::Expect(added.starts_with("Veskora: ") && added.size() > 10 &&
                     std::count(added.begin(), added.end(), '\n') == 1 && added.back() == '\n',
                 R"(not one line "Veskora: ..." on standard error but ")" + added + "\"");
     return added;

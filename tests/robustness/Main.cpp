@@ -1,14 +1,14 @@
 #include "RobustnessChecks.h"
-#include "SuiteRunner.h"
+#include "kit/SuiteRunner.h"
 
 #include <string>
 
 int main(int argc, char** argv) {
     robustness::Context context;
-    const auto with = [&context](void (*checks)(e2e::CheckTable&, const robustness::Context&)) {
-        return [checks, &context](e2e::CheckTable& table) { checks(table, context); };
+    const auto with = [&context](void (*checks)(kit::CheckTable&, const robustness::Context&)) {
+        return [checks, &context](kit::CheckTable& table) { checks(table, context); };
     };
-    e2e::SuiteRunner runner;
+    kit::SuiteRunner runner;
     runner.Name = "veskora_robustness";
     runner.Suites = {{"server-loss", with(robustness::AddServerLossChecks)},
                      {"signals-with-box", with(robustness::AddSignalWithBoxChecks)},

@@ -1,8 +1,8 @@
-#include "CheckFailure.h"
 #include "Desktops.h"
 #include "ProgramUnderTest.h"
 #include "ResidentMemory.h"
 #include "RobustnessChecks.h"
+#include "kit/CheckFailure.h"
 
 #include <X11/keysym.h>
 #include <iostream>
@@ -31,7 +31,7 @@ int NextButton(std::mt19937& random, int pattern) {
 
 } // namespace
 
-void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
+void AddPressStormChecks(kit::CheckTable& table, const Context& context) {
     // No window manager: XTest presses reach the program at full speed.
     xharness::Desktop desktop(Xvfb(1024, 768, false));
     e2e::ProgramUnderTest run(desktop, context.Program);
@@ -61,13 +61,13 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
         // A pattern passed on the way could match the model by chance: it must also stay
         // while nothing is left to come. On a loaded machine the program may still be working
         // through the presses then, so a change is waited out until the bound.
-        const auto deadline = shown + e2e::StateBound;
+        const auto deadline = shown + kit::StateBound;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             try {
                 run.ExpectPattern(std::chrono::milliseconds(0));
                 break;
-            } catch (const e2e::CheckFailure&) {
+            } catch (const kit::CheckFailure&) {
                 if (std::chrono::steady_clock::now() >= deadline) {
                     throw;
                 }
@@ -83,8 +83,8 @@ void AddPressStormChecks(e2e::CheckTable& table, const Context& context) {
         const long after = ResidentKiB(run.Process().Pid());
         std::cout << "    figure: resident " << before << " KiB before, " << after
                   << " KiB after\n";
-        e2e::Expect(before > 0 && after > 0, "no VmRSS for the program");
-        e2e::Expect(!context.MemoryFlatChecked || after - before < FlatKiB,
+        kit::Expect(before > 0 && after > 0, "no VmRSS for the program");
+        kit::Expect(!context.MemoryFlatChecked || after - before < FlatKiB,
                     "grew by " + std::to_string(after - before) + " KiB");
     });
     table.Run("a key still closes it with status 0 (same run)", [&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CheckTable.h"
 #include "SuiteContext.h"
+#include "kit/CheckTable.h"
 
 namespace robustness {
 
@@ -16,26 +16,26 @@ struct Context : e2e::SuiteContext {
 
 // The X server killed under the running program, with a pattern up, with the error box up
 // and in the middle of a burst of presses.
-void AddServerLossChecks(e2e::CheckTable& table, const Context& context);
+void AddServerLossChecks(kit::CheckTable& table, const Context& context);
 
 // SIGTERM, SIGHUP and SIGINT while the error box is up.
-void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context);
+void AddSignalWithBoxChecks(kit::CheckTable& table, const Context& context);
 
 // A handler that throws 1,000 times in a row: one box at a time, memory flat, still answering.
-void AddThrowStormChecks(e2e::CheckTable& table, const Context& context);
+void AddThrowStormChecks(kit::CheckTable& table, const Context& context);
 
 // 2,000 XTest presses at full speed: the final pattern is the model's, memory flat.
-void AddPressStormChecks(e2e::CheckTable& table, const Context& context);
+void AddPressStormChecks(kit::CheckTable& table, const Context& context);
 
 // The window destroyed by another client, with and without a window manager: one line on
 // standard error and status 1; the error box destroyed: the program goes on.
-void AddWindowDestroyedChecks(e2e::CheckTable& table, const Context& context);
+void AddWindowDestroyedChecks(kit::CheckTable& table, const Context& context);
 
 // DISPLAY empty or malformed: one line on standard error and status 1.
-void AddDisplayErrorChecks(e2e::CheckTable& table, const Context& context);
+void AddDisplayErrorChecks(kit::CheckTable& table, const Context& context);
 
 // One walk through the program and the error box, with timeouts for a run under valgrind
 // (scripts/valgrind-walk.sh); not registered with CTest.
-void AddWalkChecks(e2e::CheckTable& table, const Context& context);
+void AddWalkChecks(kit::CheckTable& table, const Context& context);
 
 } // namespace robustness

@@ -1,10 +1,10 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
 #include "FailureExit.h"
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 
 #include <csignal>
 #include <iostream>
@@ -17,13 +17,13 @@ namespace {
 void KillServerAndExpectOneLine(xharness::Desktop& desktop, e2e::ProgramUnderTest& run) {
     const std::string before = run.Process().StandardError();
     desktop.Server().Server().Signal(SIGKILL);
-    const std::string line = ExpectFailureLine(run.Process(), before, e2e::ExitBound);
+    const std::string line = ExpectFailureLine(run.Process(), before, kit::ExitBound);
     std::cout << "    standard error: " << line;
 }
 
 } // namespace
 
-void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
+void AddServerLossChecks(kit::CheckTable& table, const Context& context) {
     table.Run("server killed on a pattern: status 1, one line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, true));
         e2e::ProgramUnderTest run(desktop, context.Program);
@@ -53,7 +53,7 @@ void AddServerLossChecks(e2e::CheckTable& table, const Context& context) {
         xharness::Desktop desktop(Xvfb(640, 480, true));
         e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
         run.Click(3);
-        e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), e2e::StateBound).has_value(),
+        kit::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), kit::StateBound).has_value(),
                     "no error box; standard error: " + run.Process().StandardError());
         KillServerAndExpectOneLine(desktop, run);
     });

@@ -1,9 +1,9 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 
 #include <array>
 #include <csignal>
@@ -19,7 +19,7 @@ constexpr std::array<std::pair<int, const char*>, 3> Signals = {
 } // namespace
 
 // With the program merely running these are checked by the end-to-end lifecycle checks.
-void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context) {
+void AddSignalWithBoxChecks(kit::CheckTable& table, const Context& context) {
     xharness::Desktop desktop(Xvfb(800, 600, true));
     // Not a structured binding: clang before 16 cannot capture one in a lambda.
     for (const auto& entry : Signals) {
@@ -27,8 +27,8 @@ void AddSignalWithBoxChecks(e2e::CheckTable& table, const Context& context) {
         table.Run(std::string(entry.second) + " with the error box up: status 0", [&] {
             e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
             run.Click(3);
-            e2e::Expect(
-                e2e::WaitForTransient(desktop.X(), run.Window(), e2e::StateBound).has_value(),
+            kit::Expect(
+                e2e::WaitForTransient(desktop.X(), run.Window(), kit::StateBound).has_value(),
                 "no error box; standard error: " + run.Process().StandardError());
             run.Process().Signal(signal);
             run.ExpectCleanExit();

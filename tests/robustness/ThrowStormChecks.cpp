@@ -1,10 +1,10 @@
-#include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
 #include "ProgramUnderTest.h"
 #include "ResidentMemory.h"
 #include "RobustnessChecks.h"
-#include "TestPatterns.h"
+#include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Wait.h"
 
@@ -36,21 +36,21 @@ int ViewableBoxesOf(xharness::Connection& x, xcb_window_t owner) {
 void ThrowOnce(xharness::Desktop& desktop, e2e::ProgramUnderTest& run, int i) {
     auto& x = desktop.X();
     run.Click(3);
-    e2e::Expect(e2e::WaitForTransient(x, run.Window(), e2e::StateBound).has_value(),
+    kit::Expect(e2e::WaitForTransient(x, run.Window(), kit::StateBound).has_value(),
                 "throw " + std::to_string(i) + ": no error box");
     const int boxes = ViewableBoxesOf(x, run.Window());
-    e2e::Expect(boxes == 1,
+    kit::Expect(boxes == 1,
                 "throw " + std::to_string(i) + ": " + std::to_string(boxes) + " boxes up at once");
     desktop.Keyboard().Tap(XK_Return);
-    e2e::Expect(
-        xharness::WaitUntil([&] { return e2e::NoTransientLeft(x, run.Window()); }, e2e::StateBound),
+    kit::Expect(
+        xharness::WaitUntil([&] { return e2e::NoTransientLeft(x, run.Window()); }, kit::StateBound),
         "throw " + std::to_string(i) + ": the box is still up " +
-            std::to_string(e2e::StateBound.count() / 1000) + " s after Enter");
+            std::to_string(kit::StateBound.count() / 1000) + " s after Enter");
 }
 
 } // namespace
 
-void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
+void AddThrowStormChecks(kit::CheckTable& table, const Context& context) {
     // No window manager: nothing but the program between the presses and the boxes.
     xharness::Desktop desktop(Xvfb(640, 480, false));
     e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
@@ -69,7 +69,7 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
         for (int i = 0; i < Throws; ++i) {
             expected += "Veskora: boom.\n";
         }
-        e2e::Expect(error == expected,
+        kit::Expect(error == expected,
                     "standard error has " +
                         std::to_string(std::count(error.begin(), error.end(), '\n')) +
                         " lines, not " + std::to_string(Throws) + " of \"Veskora: boom.\"");
@@ -78,8 +78,8 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
         const long now = ResidentKiB(run.Process().Pid());
         std::cout << "    figure: resident " << warm << " KiB after " << WarmUp << " throws, "
                   << now << " KiB after " << Throws << "\n";
-        e2e::Expect(warm > 0 && now > 0, "no VmRSS for the program");
-        e2e::Expect(!context.MemoryFlatChecked || now - warm < FlatKiB,
+        kit::Expect(warm > 0 && now > 0, "no VmRSS for the program");
+        kit::Expect(!context.MemoryFlatChecked || now - warm < FlatKiB,
                     "grew by " + std::to_string(now - warm) + " KiB");
     });
     table.Run("the loop still answers: a left press steps, a key closes with 0 (same run)", [&] {
@@ -88,10 +88,10 @@ void AddThrowStormChecks(e2e::CheckTable& table, const Context& context) {
         const xharness::Rectangle probe{monitor.X + monitor.Width / 16,
                                         monitor.Y + monitor.Height / 16, 1, 1};
         const auto want = desktop.X().Format().FromRgb(
-            e2e::PatternRgb.at(static_cast<std::size_t>(run.Pattern())));
-        e2e::Expect(
+            oracle::PatternRgb.at(static_cast<std::size_t>(run.Pattern())));
+        kit::Expect(
             xharness::WaitUntil([&] { return desktop.X().GetImage(probe).Pixels.front() == want; },
-                                e2e::StateBound),
+                                kit::StateBound),
             "pattern " + std::to_string(run.Pattern()) +
                 " not shown after the press; the probe shows " +
                 desktop.X().Format().Describe(desktop.X().GetImage(probe).Pixels.front()));

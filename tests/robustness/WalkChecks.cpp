@@ -1,8 +1,8 @@
-#include "CheckFailure.h"
 #include "Desktops.h"
 #include "ErrorBox.h"
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
+#include "kit/CheckFailure.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Wait.h"
 
@@ -16,13 +16,13 @@ namespace {
 constexpr auto Slow = std::chrono::seconds(60);
 
 void WaitUntilUp(xharness::Desktop& desktop, e2e::ProgramUnderTest& run) {
-    e2e::Expect(xharness::WaitForClient(desktop.X(), "veskora", Slow).has_value(),
+    kit::Expect(xharness::WaitForClient(desktop.X(), "veskora", Slow).has_value(),
                 "no window within 60 s; standard error: " + run.Process().StandardError());
 }
 
 } // namespace
 
-void AddWalkChecks(e2e::CheckTable& table, const Context& context) {
+void AddWalkChecks(kit::CheckTable& table, const Context& context) {
     xharness::Desktop desktop(Xvfb(800, 600, true));
     table.Run("start, all fifteen screens, a key closes it with status 0", [&] {
         e2e::ProgramUnderTest run(desktop, context.Program);
@@ -40,10 +40,10 @@ void AddWalkChecks(e2e::CheckTable& table, const Context& context) {
         WaitUntilUp(desktop, run);
         run.ExpectPattern(Slow);
         run.Click(3);
-        e2e::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), Slow).has_value(),
+        kit::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), Slow).has_value(),
                     "no error box within 60 s");
         desktop.Keyboard().Tap(XK_Return);
-        e2e::Expect(xharness::WaitUntil(
+        kit::Expect(xharness::WaitUntil(
                         [&] { return e2e::NoTransientLeft(desktop.X(), run.Window()); }, Slow),
                     "the box is still up 60 s after Enter");
         run.ExpectPattern(Slow);

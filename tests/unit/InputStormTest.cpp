@@ -5,6 +5,7 @@
 // in-memory target throws on any fill outside it, which would surface as an error box.
 #include "FrmMainUnit1.h"
 #include "MemoryApp.h"
+#include "oracle/ExpectedScreen.h"
 #include "patterns/Patterns.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ namespace {
 constexpr int StormEvents = 100'000;
 constexpr std::uint32_t DefaultSeed = 20261218;
 
-// The fifteen colours as the rules list them, 0x00BBGGRR.
-constexpr std::array<TColor, 15> ModelColors = {
-    0x00FF0000, 0x000000FF, 0x0000FF00, 0x00FFFFFF, 0x00000000, 0x00404040, 0x00808080, 0x00A56E3A,
-    0x00800000, 0x00000080, 0x00008000, 0x00FF8040, 0x004080FF, 0x00000000, 0x00FFFFFF};
-
 // Sizes the window takes, tiny and empty ones included, most not multiples of 8.
 constexpr std::array<TSize, 7> Sizes = {
     {{67, 43}, {64, 48}, {17, 9}, {8, 8}, {7, 5}, {1, 1}, {0, 0}}};
@@ -40,34 +36,23 @@ struct TModel {
     int Index = 0;
     bool Ended = false;
 
-    [[nodiscard]] TColor Color() const { return ModelColors.at(static_cast<std::size_t>(Index)); }
+    [[nodiscard]] TColor Color() const { return oracle::ColorWord(oracle::Background(Index)); }
     void Press(TMouseButton button) {
-        if (button == mbRight) {
-            Index = Index == 14 ? 14 : Index + 1;
-        } else if (button == mbLeft) {
-            Index = Index == 0 ? 0 : Index - 1;
-        }
+        const auto step = button == mbRight  ? oracle::Step::Forward
+                          : button == mbLeft ? oracle::Step::Back
+                                             : oracle::Step::None;
+        Index = oracle::Stepped(Index, step);
     }
 };
 
-// The whole window as the rules draw it: the colour, and on 13 and 14 a frame and a line at
-// every multiple of side div 8, white on odd positions and black on even ones.
+// The whole window as the tests' own oracle draws it.
 std::vector<TColor> ExpectedPicture(TSize s, int index) {
-    const TColor background = ModelColors.at(static_cast<std::size_t>(index));
-    std::vector<TColor> px(static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Height),
-                           background);
-    if (index < 13) {
-        return px;
-    }
-    const TColor lines = index % 2 == 1 ? clWhite : clBlack;
-    auto onLine = [](int v, int side) { return side >= 8 ? v % (side / 8) == 0 : v == 0; };
+    const oracle::ExpectedScreen expected(index, s.Width, s.Height, oracle::ColorWords());
+    std::vector<TColor> px;
+    px.reserve(static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Height));
     for (int y = 0; y < s.Height; ++y) {
         for (int x = 0; x < s.Width; ++x) {
-            const bool frame = x == 0 || y == 0 || x == s.Width - 1 || y == s.Height - 1;
-            if (frame || onLine(x, s.Width) || onLine(y, s.Height)) {
-                px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width) +
-                   static_cast<std::size_t>(x)] = lines;
-            }
+            px.push_back(expected.At(x, y));
         }
     }
     return px;

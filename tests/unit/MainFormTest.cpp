@@ -1,9 +1,12 @@
 #include "ExpectedPatterns.h"
 #include "FrmMainUnit1.h"
 #include "MemoryApp.h"
+#include "oracle/ExpectedScreen.h"
 #include "patterns/Patterns.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace forms;
@@ -34,21 +37,10 @@ class TShownForm1 {
     THandle window_ = NoHandle;
 };
 
-// What the grid screen must look like: frame, then lines every side div 8 from 0.
-std::vector<TColor> ExpectedGrid(TSize s, TColor background, TColor lines) {
-    std::vector<TColor> px(static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Height),
-                           background);
-    auto step = [](int side) { return side / 8 > 0 ? side / 8 : side; };
-    for (int y = 0; y < s.Height; ++y) {
-        for (int x = 0; x < s.Width; ++x) {
-            const bool frame = x == 0 || y == 0 || x == s.Width - 1 || y == s.Height - 1;
-            if (frame || x % step(s.Width) == 0 || y % step(s.Height) == 0) {
-                px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width) +
-                   static_cast<std::size_t>(x)] = lines;
-            }
-        }
-    }
-    return px;
+// Nothing when the window shows exactly the tests' own picture of pattern; else where not.
+std::optional<std::string> Mismatch(TShownForm1& f, TSize s, int pattern) {
+    const oracle::ExpectedScreen expected(pattern, s.Width, s.Height, oracle::ColorWords());
+    return expected.Mismatch(s.Width, s.Height, f.Pixels().Pixels());
 }
 
 } // namespace
@@ -105,11 +97,9 @@ TEST(MainForm, GridScreensMatchTheRulesPixelForPixel) {
     for (const TSize size : sizes) {
         TShownForm1 f(size);
         f.Press(mbRight, 13);
-        EXPECT_EQ(f.Pixels().Pixels(), ExpectedGrid(size, clBlack, clWhite))
-            << size.Width << "x" << size.Height << " on 13";
+        EXPECT_EQ(Mismatch(f, size, 13), std::nullopt);
         f.Press(mbRight);
-        EXPECT_EQ(f.Pixels().Pixels(), ExpectedGrid(size, clWhite, clBlack))
-            << size.Width << "x" << size.Height << " on 14";
+        EXPECT_EQ(Mismatch(f, size, 14), std::nullopt);
         f.Press(mbLeft, 2);
         for (const TColor px : f.Pixels().Pixels()) {
             ASSERT_EQ(px, ExpectedPatternWords[12]);

@@ -69,8 +69,8 @@ fs::path ThePackage(const Builds& builds) {
             packages.push_back(entry.path());
         }
     }
-    Expect(packages.size() == 1, "expected one .msi in " + builds.Packages.string() + ", found " +
-                                     std::to_string(packages.size()));
+    kit::Expect(packages.size() == 1, "expected one .msi in " + builds.Packages.string() +
+                                          ", found " + std::to_string(packages.size()));
     return packages.front();
 }
 
@@ -80,30 +80,31 @@ void InstallAndRemove(const Wine& wine, const Builds& builds) {
     if (!Look(wine).Programs.empty()) {
         (void)wine.RunTool("msiexec", {"/x", WindowsPath(package), "/qn"}, InstallBound);
     }
-    Expect(Look(wine).Programs.empty(), "installed before the install:" + Look(wine).Describe());
+    kit::Expect(Look(wine).Programs.empty(),
+                "installed before the install:" + Look(wine).Describe());
     const auto installed =
         wine.RunTool("msiexec", {"/i", WindowsPath(package), "/qn"}, InstallBound);
-    Expect(installed.IsSuccess(),
-           "msiexec /i " + package.filename().string() + ": " + installed.Describe());
+    kit::Expect(installed.IsSuccess(),
+                "msiexec /i " + package.filename().string() + ": " + installed.Describe());
     const auto after = Look(wine);
-    Expect(after.Programs.size() == 1 &&
-               after.Programs[0].parent_path().parent_path().filename() == "Program Files",
-           "expected veskora.exe in a folder of Program Files, found:" + after.Describe());
-    Expect(fs::file_size(after.Programs[0]) > 0, "installed exe is empty");
-    Expect(after.Shortcuts.size() == 1,
-           "expected one Start-menu shortcut, found:" + after.Describe());
+    kit::Expect(after.Programs.size() == 1 &&
+                    after.Programs[0].parent_path().parent_path().filename() == "Program Files",
+                "expected veskora.exe in a folder of Program Files, found:" + after.Describe());
+    kit::Expect(fs::file_size(after.Programs[0]) > 0, "installed exe is empty");
+    kit::Expect(after.Shortcuts.size() == 1,
+                "expected one Start-menu shortcut, found:" + after.Describe());
     const auto removed = wine.RunTool("msiexec", {"/x", WindowsPath(package), "/qn"}, InstallBound);
-    Expect(removed.IsSuccess(), "msiexec /x: " + removed.Describe());
+    kit::Expect(removed.IsSuccess(), "msiexec /x: " + removed.Describe());
     const auto left = Look(wine);
-    Expect(left.Programs.empty() && left.Shortcuts.empty(),
-           "left after uninstall:" + left.Describe());
-    Expect(!fs::exists(after.Programs[0].parent_path()),
-           "the install folder is left: " + after.Programs[0].parent_path().string());
+    kit::Expect(left.Programs.empty() && left.Shortcuts.empty(),
+                "left after uninstall:" + left.Describe());
+    kit::Expect(!fs::exists(after.Programs[0].parent_path()),
+                "the install folder is left: " + after.Programs[0].parent_path().string());
 }
 
 } // namespace
 
-void AddInstallerChecks(CheckRunner& checks, const Wine& wine, const Builds& builds) {
+void AddInstallerChecks(kit::CheckTable& checks, const Wine& wine, const Builds& builds) {
     checks.Run("the .msi installs the exe and a Start-menu shortcut; uninstall removes them",
                [&] { InstallAndRemove(wine, builds); });
 }

@@ -1,13 +1,13 @@
 #include "Checks.h"
 #include "Wine.h"
+#include "WineBackend.h"
+#include "kit/CommonChecks.h"
+#include "kit/SuiteRunner.h"
 #include "xharness/Desktop.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <map>
-#include <memory>
-#include <span>
 #include <string>
 
 using namespace wine;
@@ -15,7 +15,6 @@ using namespace wine;
 namespace {
 
 struct Options {
-    std::string Suite;
     std::filesystem::path Prefix;
     Builds Under;
 };
@@ -29,89 +28,84 @@ xharness::DesktopOptions Xvfb(int width, int height, bool withWindowManager) {
     return options;
 }
 
-using DesktopChecks =
-    std::function<void(CheckRunner&, const Wine&, xharness::Desktop&, const Builds&)>;
-using Suite = std::function<void(CheckRunner&, const Options&)>;
+using DesktopChecks = std::function<void(kit::CheckTable&, WineBackend&, xharness::Desktop&)>;
 
 // A fresh Xvfb (and openbox when asked) and one wineserver for all the suite's checks; the
 // server goes before the display, so that no Windows process outlives its X server.
-Suite OnDesktop(const xharness::DesktopOptions& desktopOptions, const DesktopChecks& add) {
-    return [desktopOptions, add](CheckRunner& checks, const Options& options) {
+kit::SuiteRunner::Suite OnDesktop(const xharness::DesktopOptions& desktopOptions,
+                                  const std::string& name, const Options& options,
+                                  const DesktopChecks& add) {
+    return [desktopOptions, name, &options, add](kit::CheckTable& table) {
         xharness::Desktop desktop(desktopOptions);
         const Wine wine(options.Prefix, desktop.Server().Display());
-        add(checks, wine, desktop, options.Under);
+        WineBackend backend(wine, options.Under, desktop, name);
+        add(table, backend, desktop);
     };
 }
 
-std::map<std::string, Suite> Suites() {
-    std::map<std::string, Suite> suites;
+// The kit's common checks before the end of the session, which ends the Windows session and
+// so comes last.
+void CommonChecks(kit::CheckTable& table, WineBackend& backend, kit::KeyRuns keys) {
+    kit::AddFirstFrameCheck(table, backend);
+    kit::AddWalkCheck(table, backend);
+    kit::AddButtonChecks(table, backend);
+    kit::AddTabCheck(table, backend);
+    kit::AddClosingKeyChecks(table, backend, keys);
+}
+
+// Wine's start-up is slow: each suite runs alone (see CMakeLists.txt), so the closing keys run
+// all under openbox and only the first without a window manager.
+std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
+    std::map<std::string, kit::SuiteRunner::Suite> suites;
     suites["openbox-800x600"] =
-        OnDesktop(Xvfb(800, 600, true), [](auto& c, auto& w, auto& d, auto& b) {
-            AddScreenChecks(c, w, d, b);
-            AddKeyChecks(c, w, d, b);
-            AddWindowManagerChecks(c, w, d, b);
-            AddEndOfSessionCheck(c, w, d, b);
-        });
+        OnDesktop(Xvfb(800, 600, true), "Wine, openbox", options,
+                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& /*desktop*/) {
+                      CommonChecks(table, backend, kit::KeyRuns::All);
+                      kit::AddWindowManagerChecks(table, backend);
+                      AddStartedMinimizedCheck(table, backend);
+                      kit::AddEndOfSessionCheck(table, backend);
+                  });
     suites["no-wm-900x650"] =
-        OnDesktop(Xvfb(900, 650, false), [](auto& c, auto& w, auto& d, auto& b) {
-            AddScreenChecks(c, w, d, b);
-            AddKeyChecks(c, w, d, b);
-            AddEndOfSessionCheck(c, w, d, b);
-        });
-    suites["error-box"] = OnDesktop(Xvfb(1024, 768, true), AddErrorBoxChecks);
-    suites["unit"] = [](CheckRunner& checks, const Options& options) {
+        OnDesktop(Xvfb(900, 650, false), "Wine, no window manager", options,
+                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& /*desktop*/) {
+                      CommonChecks(table, backend, kit::KeyRuns::First);
+                      kit::AddEndOfSessionCheck(table, backend);
+                  });
+    suites["error-box"] =
+        OnDesktop(Xvfb(1024, 768, true), "Wine, openbox", options,
+                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& desktop) {
+                      kit::AddErrorBoxCheck(table, backend);
+                      AddErrorBoxChecks(table, backend, desktop);
+                  });
+    suites["unit"] = [&options](kit::CheckTable& table) {
         const Wine wine(options.Prefix, "");
-        AddUnitTestChecks(checks, wine, options.Under);
+        AddUnitTestChecks(table, wine, options.Under);
     };
-    suites["installer"] = [](CheckRunner& checks, const Options& options) {
+    suites["installer"] = [&options](kit::CheckTable& table) {
         const Wine wine(options.Prefix, "");
-        AddInstallerChecks(checks, wine, options.Under);
+        AddInstallerChecks(table, wine, options.Under);
     };
     return suites;
-}
-
-int Usage() {
-    std::fprintf(stderr, "usage: veskora_wine --suite NAME --prefix DIR --program EXE "
-                         "[--throwing EXE] [--box-probe EXE] [--unit-tests DIR] "
-                         "[--packages DIR]\n");
-    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    const std::map<std::string, std::filesystem::path*> paths = {
-        {"--prefix", &options.Prefix},
-        {"--program", &options.Under.Program},
-        {"--throwing", &options.Under.Throwing},
-        {"--box-probe", &options.Under.BoxProbe},
-        {"--unit-tests", &options.Under.UnitTests},
-        {"--packages", &options.Under.Packages},
+    kit::SuiteRunner runner;
+    runner.Name = "veskora_wine";
+    runner.Suites = Suites(options);
+    // Wine takes only absolute paths; CTest's working directory is not ours.
+    const auto path = [](std::filesystem::path& into) {
+        return [&into](const std::string& value) { into = std::filesystem::absolute(value); };
     };
-    const std::span<char*> given(argv, static_cast<std::size_t>(argc));
-    const std::vector<std::string> args(std::next(given.begin()), given.end());
-    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--suite") {
-            options.Suite = args[i + 1];
-        } else if (const auto path = paths.find(args[i]); path != paths.end()) {
-            // Wine takes only absolute prefixes; CTest's working directory is not ours.
-            *path->second = std::filesystem::absolute(args[i + 1]);
-        } else {
-            return Usage();
-        }
-    }
-    const auto suites = Suites();
-    const auto suite = suites.find(options.Suite);
-    if (suite == suites.end() || options.Prefix.empty()) {
-        return Usage();
-    }
-    CheckRunner checks(options.Suite);
-    try {
-        suite->second(checks, options);
-    } catch (const std::exception& e) {
-        std::printf("FAIL  %s: set-up: %s\n", options.Suite.c_str(), e.what());
-        return 1;
-    }
-    return checks.Failures() == 0 ? 0 : 1;
+    runner.Options = {
+        {"--prefix", {path(options.Prefix), true, "DIR"}},
+        {"--program", {path(options.Under.Program), true, "EXE"}},
+        {"--throwing", {path(options.Under.Throwing), false, "EXE"}},
+        {"--box-probe", {path(options.Under.BoxProbe), false, "EXE"}},
+        {"--unit-tests", {path(options.Under.UnitTests), false, "DIR"}},
+        {"--packages", {path(options.Under.Packages), false, "DIR"}},
+    };
+    return runner.Main(argc, argv);
 }

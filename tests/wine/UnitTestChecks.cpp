@@ -30,15 +30,16 @@ std::string Tail(const std::string& text, std::size_t size) {
 
 } // namespace
 
-void AddUnitTestChecks(CheckRunner& checks, const Wine& wine, const Builds& builds) {
+void AddUnitTestChecks(kit::CheckTable& checks, const Wine& wine, const Builds& builds) {
     const auto programs = UnitTestPrograms(builds.UnitTests);
-    checks.Run("cross-built unit tests are there",
-               [&] { Expect(!programs.empty(), "no *_test.exe in " + builds.UnitTests.string()); });
+    checks.Run("cross-built unit tests are there", [&] {
+        kit::Expect(!programs.empty(), "no *_test.exe in " + builds.UnitTests.string());
+    });
     for (const auto& program : programs) {
         checks.Run(program.filename().string() + " passes under Wine", [&] {
             std::string output;
             const auto status = wine.Run(program, {"--gtest_brief=1"}, UnitBound, &output);
-            Expect(status.IsSuccess(), status.Describe() + ":\n" + Tail(output, 4000));
+            kit::Expect(status.IsSuccess(), status.Describe() + ":\n" + Tail(output, 4000));
         });
     }
 }

@@ -59,19 +59,24 @@ void Wine::Server(const std::string& option) const {
     }
 }
 
+kit::ProgramCommand Wine::Command(const std::filesystem::path& exe,
+                                  const std::vector<std::string>& args, TShow show) const {
+    kit::ProgramCommand command;
+    command.Runner = {xharness::FindExecutable("wine")};
+    if (show == TShow::Minimized) {
+        // start waits for the program and passes its exit code on.
+        command.Runner.insert(command.Runner.end(), {"start", "/wait", "/min", "/unix"});
+    }
+    command.Program = exe.string();
+    command.Args = args;
+    command.Env = Env();
+    return command;
+}
+
 std::unique_ptr<xharness::Process> Wine::Launch(const std::filesystem::path& exe,
                                                 const std::vector<std::string>& args,
                                                 TShow show) const {
-    xharness::ProcessLaunch launch;
-    launch.Path = xharness::FindExecutable("wine");
-    if (show == TShow::Minimized) {
-        // start waits for the program and passes its exit code on.
-        launch.Args = {"start", "/wait", "/min", "/unix"};
-    }
-    launch.Args.push_back(exe.string());
-    launch.Args.insert(launch.Args.end(), args.begin(), args.end());
-    launch.Env = Env();
-    return std::make_unique<xharness::Process>(launch);
+    return kit::StartProgram(Command(exe, args, show));
 }
 
 xharness::ExitStatus Wine::Run(const std::filesystem::path& exe,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Launch.h"
 #include "xharness/Desktop.h"
 #include "xharness/Process.h"
 
@@ -27,6 +28,10 @@ class Wine {
     // wineserver -k for this prefix: ends every Windows process of the run.
     ~Wine();
 
+    // How a Windows program is started here, for the kit's one launcher.
+    [[nodiscard]] kit::ProgramCommand Command(const std::filesystem::path& exe,
+                                              const std::vector<std::string>& args = {},
+                                              TShow show = TShow::Normal) const;
     [[nodiscard]] std::unique_ptr<xharness::Process>
     Launch(const std::filesystem::path& exe, const std::vector<std::string>& args = {},
            TShow show = TShow::Normal) const;

@@ -33,13 +33,4 @@ Environment Desktop::ProgramEnvironment() const {
     return env;
 }
 
-std::unique_ptr<Process> Desktop::Launch(const std::string& path,
-                                         const std::vector<std::string>& args) const {
-    ProcessLaunch launch;
-    launch.Path = path;
-    launch.Args = args;
-    launch.Env = ProgramEnvironment();
-    return std::make_unique<Process>(launch);
-}
-
 } // namespace xharness

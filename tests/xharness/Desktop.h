@@ -50,9 +50,6 @@ class Desktop {
 
     // The environment a program on this display gets: ours with DISPLAY set.
     [[nodiscard]] Environment ProgramEnvironment() const;
-    // Starts a program by path on this display.
-    [[nodiscard]] std::unique_ptr<Process> Launch(const std::string& path,
-                                                  const std::vector<std::string>& args = {}) const;
 
   private:
     std::unique_ptr<XServer> server_;

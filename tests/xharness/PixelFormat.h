@@ -1,17 +1,13 @@
 #pragma once
 
+#include "oracle/Rgb.h"
+
 #include <cstdint>
 #include <string>
 
 namespace xharness {
 
-// Plain 8-bit-per-channel colour as a person names it.
-struct Rgb {
-    std::uint8_t R = 0;
-    std::uint8_t G = 0;
-    std::uint8_t B = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+using Rgb = oracle::Rgb;
 
 // How a visual lays out a pixel: the channel masks and the depth, as the server says.
 struct PixelFormat {

@@ -1,7 +1,7 @@
 // Build-time tool: turns the program's XPM icon into the .ico linked into the Windows program.
-#include "IcoWriter.h"
 #include "IconTool.h"
+#include "WindowsIcon.h"
 
 int main(int argc, char** argv) {
-    return tools::ConvertIcon(argc, argv, "xpm-to-ico", "ICON.ico", tools::WriteIco);
+    return tools::ConvertIcon(argc, argv, "xpm-to-ico", "ICON.ico", tools::WriteWindowsIcon);
 }

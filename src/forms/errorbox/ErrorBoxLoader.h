@@ -5,15 +5,23 @@
 
 namespace forms::errorbox {
 
-// The error-box module, opened when the first box is shown.
-class TErrorBoxLoader {
+// One entry of the error-box module (Api: the face, or a system's window part), opened when
+// the first box is shown.
+template <class Api> class TErrorBoxLoader {
   public:
-    // The module's interface; nullptr when it cannot be found or loaded.
-    [[nodiscard]] const TErrorBoxApi* Api();
+    // The entry's interface; nullptr when the module or the entry cannot be found or loaded,
+    // or speaks another version.
+    [[nodiscard]] const Api* Get() {
+        if (!tried_) {
+            tried_ = true;
+            api_ = module_.EntryApi<Api>(Api::EntryName, Api::CurrentVersion);
+        }
+        return api_;
+    }
 
   private:
     posix::TModuleLoader module_{ErrorBoxModuleName};
-    const TErrorBoxApi* api_ = nullptr;
+    const Api* api_ = nullptr;
     bool tried_ = false;
 };
 

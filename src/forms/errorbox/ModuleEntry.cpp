@@ -1,42 +1,13 @@
-// The module's one entry, handing out both ways of showing a box. Nothing may throw across it:
-// a failure is a null box or face.
+// The module's entry for the face alone, drawn by a system into its own buffer. Nothing may
+// throw across it: a failure is a null face.
 #include "forms/errorbox/BoxFace.h"
 #include "forms/errorbox/ErrorBoxModule.h"
-#include "forms/x11/errorbox/ErrorBox.h"
 
 #include <cairo.h>
 
 namespace forms::errorbox {
 
 namespace {
-
-void* OpenWindow(const TErrorBoxRequest* request) {
-    try {
-        return new x11::TErrorBox(*request);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-x11::TErrorBox& BoxOf(void* box) {
-    return *static_cast<x11::TErrorBox*>(box);
-}
-
-xcb_window_t WindowOf(const void* box) {
-    return static_cast<const x11::TErrorBox*>(box)->Window();
-}
-
-TErrorBoxAnswer Handle(void* box, const xcb_generic_event_t* event, Word virtualKey) {
-    try {
-        return BoxOf(box).Handle(*event, virtualKey);
-    } catch (...) {
-        return TErrorBoxAnswer::Dismiss; // a box that cannot draw itself had better go
-    }
-}
-
-void CloseWindow(void* box) {
-    delete &BoxOf(box);
-}
 
 void* OpenFace(const char* text, TSize monitor) {
     try {
@@ -61,10 +32,10 @@ TRect FaceButton(const void* face) {
 
 bool DrawFace(const void* face, std::uint32_t* pixels, TSize size, int stride, int scale,
               bool pressed) {
-    // CAIRO_FORMAT_RGB24 is XRGB8888 in native words, as the buffer is.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
-                                            CAIRO_FORMAT_RGB24, size.Width, size.Height, stride);
+    // CAIRO_FORMAT_RGB24 is XRGB8888 in native words, as the buffer is; cairo takes it as bytes.
+    auto* bytes = reinterpret_cast<unsigned char*>(pixels); // NOLINT(*-reinterpret-cast)
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_RGB24,
+                                                                   size.Width, size.Height, stride);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     FaceOf(face).Draw(cr, pressed);
@@ -79,14 +50,14 @@ void CloseFace(void* face) {
     delete static_cast<TBoxFace*>(face);
 }
 
-constexpr TErrorBoxApi Api{ErrorBoxApiVersion, &OpenWindow, &WindowOf,   &Handle,   &CloseWindow,
-                           &OpenFace,          &FaceSize,   &FaceButton, &DrawFace, &CloseFace};
+constexpr TErrorBoxFaceApi Api{
+    TErrorBoxFaceApi::CurrentVersion, &OpenFace, &FaceSize, &FaceButton, &DrawFace, &CloseFace};
 
 } // namespace
 
 } // namespace forms::errorbox
 
-extern "C" __attribute__((visibility("default"))) const forms::errorbox::TErrorBoxApi*
-veskora_error_box_api() {
+extern "C" __attribute__((visibility("default"))) const forms::errorbox::TErrorBoxFaceApi*
+veskora_error_box_face_api() {
     return &forms::errorbox::Api;
 }

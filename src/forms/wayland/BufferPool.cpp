@@ -11,7 +11,7 @@ TShmBuffer& TBufferPool::Acquire(TSize size) {
         }
     }
     std::erase_if(buffers_, [](const auto& buffer) { return !buffer->Busy(); });
-    return *buffers_.emplace_back(std::make_unique<TShmBuffer>(shm_, size));
+    return *buffers_.emplace_back(std::make_unique<TShmBuffer>(shm_, size, format_));
 }
 
 } // namespace forms::wayland

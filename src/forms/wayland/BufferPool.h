@@ -8,19 +8,19 @@
 
 namespace forms::wayland {
 
-// Buffers of one use (the one-pixel colour, or the device-size frame), reused once the
-// compositor has released them, so a steady screen holds one or two.
+// Small buffers of one use (a stretched colour, a strip of lines), reused once the compositor
+// has released them, so a steady screen holds one or two.
 class TBufferPool {
   public:
-    explicit TBufferPool(wl_shm* shm) : shm_(shm) {}
+    explicit TBufferPool(wl_shm* shm, TPixelFormat format = TPixelFormat::Opaque)
+        : shm_(shm), format_(format) {}
 
     // An idle buffer of this size; idle buffers of another size are dropped on the way.
     [[nodiscard]] TShmBuffer& Acquire(TSize size);
-    // Lets every buffer go (they are no longer on screen once something else is committed).
-    void Clear() { buffers_.clear(); }
 
   private:
     wl_shm* shm_;
+    TPixelFormat format_;
     std::vector<std::unique_ptr<TShmBuffer>> buffers_;
 };
 

@@ -10,7 +10,7 @@ namespace forms::wayland {
 // box's input rule over its OK button.
 class TErrorBoxFace {
   public:
-    TErrorBoxFace(const errorbox::TErrorBoxApi& api, void* face)
+    TErrorBoxFace(const errorbox::TErrorBoxFaceApi& api, void* face)
         : Input(api.FaceButton(face)), api_(api), face_(face) {}
     TErrorBoxFace(const TErrorBoxFace&) = delete;
     TErrorBoxFace& operator=(const TErrorBoxFace&) = delete;
@@ -27,7 +27,7 @@ class TErrorBoxFace {
     errorbox::TBoxInput Input;
 
   private:
-    const errorbox::TErrorBoxApi& api_;
+    const errorbox::TErrorBoxFaceApi& api_;
     void* face_;
 };
 

@@ -1,28 +1,24 @@
 #pragma once
 
 #include "forms/RasterTarget.h"
-#include "forms/wayland/BufferPool.h"
+#include "forms/wayland/Picture.h"
 
 namespace forms::wayland {
 
-// The canvas's target for one paint. It takes a device-size buffer only when the paint
-// draws something, and then starts it in the background colour, as the erase left it.
+// The canvas's target for one paint. It writes no pixel: it notes the fills, so that the
+// window can show a frame that holds the same picture already, or draw it once at the end.
 class TFrameTarget : public TRasterTarget {
   public:
-    TFrameTarget(TBufferPool& pool, TSize size, TColor background)
-        : pool_(pool), size_(size), background_(background) {}
+    TFrameTarget(TSize size, TColor background) : picture_{size, background, {}} {}
 
-    [[nodiscard]] TSize Size() const override { return size_; }
+    [[nodiscard]] TSize Size() const override { return picture_.Size; }
     void FillRects(TColor rgb, std::span<const TRect> rects) override;
 
-    // The buffer drawn on, or nothing when the paint drew nothing.
-    [[nodiscard]] TShmBuffer* Drawn() const { return drawn_; }
+    [[nodiscard]] const TPicture& Picture() const { return picture_; }
+    [[nodiscard]] bool DrewSomething() const { return !picture_.Fills.empty(); }
 
   private:
-    TBufferPool& pool_;
-    TSize size_;
-    TColor background_;
-    TShmBuffer* drawn_ = nullptr;
+    TPicture picture_;
 };
 
 } // namespace forms::wayland

@@ -1,8 +1,8 @@
 #include "forms/wayland/Input.h"
 
-#include "forms/Keys.h"
-#include "forms/wayland/PointerButtons.h"
+#include "forms/evdev/EvdevButtons.h"
 #include "forms/wayland/Toplevel.h"
+#include "forms/xkb/Keys.h"
 
 namespace forms::wayland {
 
@@ -28,11 +28,11 @@ std::optional<double> TInput::PointerEntered(wl_surface* surface, double x, doub
 }
 
 void TInput::Button(std::uint32_t evdevButton, bool down) {
-    const std::optional<TMouseButton> button = MouseButtonOf(evdevButton);
+    const std::optional<TMouseButton> button = evdev::MouseButtonOf(evdevButton);
     if (!button) {
         return;
     }
-    const std::uint8_t flag = ButtonFlagOf(*button);
+    const std::uint8_t flag = ShiftFlagOf(*button);
     buttons_ = static_cast<std::uint8_t>(down ? buttons_ | flag : buttons_ & ~flag);
     const TWindow* w = Find(pointer_);
     if (w == nullptr) {
@@ -56,7 +56,7 @@ void TInput::Key(std::uint32_t keysym) {
     if (keyboard_ == NoHandle) {
         return;
     }
-    const Word key = VirtualKeyOf(keysym);
+    const Word key = xkb::VirtualKeyOf(keysym);
     // The box is modal: its keys work even when a click has given the focus back to its owner.
     if (const THandle box = OpenBox(); box != NoHandle) {
         Act(box, Find(box)->Box->Key(key));

@@ -1,6 +1,7 @@
 #include "forms/wayland/Keyboard.h"
 
 #include "forms/wayland/UniqueFd.h"
+#include "forms/xkb/Context.h"
 
 #include <algorithm>
 #include <sys/mman.h>
@@ -69,7 +70,7 @@ struct TKeyboard::TListener {
 };
 
 TKeyboard::TKeyboard(wl_keyboard* keyboard, TInput& input)
-    : keyboard_(keyboard), input_(input), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
+    : keyboard_(keyboard), input_(input), context_(xkb::NewQuietContext()),
       repeat_(RepeatTimingFor(DefaultRate, DefaultDelayMs)) {
     wl_keyboard_add_listener(keyboard_, &TListener::Table, this);
 }

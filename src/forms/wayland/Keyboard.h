@@ -3,7 +3,7 @@
 #include "forms/wayland/Input.h"
 #include "forms/wayland/KeyRepeat.h"
 #include "forms/wayland/RepeatTimer.h"
-#include "forms/wayland/WlPtr.h"
+#include "forms/xkb/XkbPtr.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,9 +38,9 @@ class TKeyboard {
 
     wl_keyboard* keyboard_;
     TInput& input_;
-    TWlPtr<xkb_context> context_;
-    TWlPtr<xkb_keymap> keymap_;
-    TWlPtr<xkb_state> xkbState_;
+    xkb::TXkbPtr<xkb_context> context_;
+    xkb::TXkbPtr<xkb_keymap> keymap_;
+    xkb::TXkbPtr<xkb_state> xkbState_;
     std::optional<TRepeatTiming> repeat_;
     std::optional<std::uint32_t> repeatingKey_;
     TRepeatTimer timer_;

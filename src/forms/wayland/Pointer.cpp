@@ -1,33 +1,11 @@
 #include "forms/wayland/Pointer.h"
 
-#include <charconv>
+#include "forms/cursor/CursorSettings.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <system_error>
+#include <span>
 
 namespace forms::wayland {
-
-namespace {
-
-constexpr int DefaultCursorSize = 24;
-
-int CursorSize() {
-    const char* size = std::getenv("XCURSOR_SIZE");
-    int value = 0;
-    if (size != nullptr) {
-        // Not a number, or a number with more after it, is no size.
-        const std::string_view text(size);
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end != text.data() + text.size()) {
-            value = 0;
-        }
-    }
-    return value > 0 ? value : DefaultCursorSize;
-}
-
-} // namespace
 
 struct TPointer::TListener {
     static TPointer& Of(void* data) { return *static_cast<TPointer*>(data); }
@@ -99,8 +77,9 @@ void TPointer::ShowArrow(std::uint32_t serial, double pixelScale) {
     // Cursor images come in whole scales; a fractional one takes the next larger.
     const int scale = static_cast<int>(std::ceil(pixelScale));
     if (themeScale_ != scale) {
-        const char* name = std::getenv("XCURSOR_THEME");
-        theme_.reset(wl_cursor_theme_load(name, CursorSize() * scale, shm_));
+        const auto settings = cursor::CursorSettingsFromEnvironment();
+        theme_.reset(wl_cursor_theme_load(settings.Theme ? settings.Theme->c_str() : nullptr,
+                                          settings.Size * scale, shm_));
         themeScale_ = scale;
     }
     wl_cursor* cursor = nullptr;
@@ -110,7 +89,7 @@ void TPointer::ShowArrow(std::uint32_t serial, double pixelScale) {
     if (cursor == nullptr || cursor->image_count == 0) {
         return; // the compositor keeps whatever it shows
     }
-    wl_cursor_image* image = cursor->images[0];
+    wl_cursor_image* image = std::span(cursor->images, cursor->image_count).front();
     // A theme without the size asked for hands out another; keep it whole on the surface.
     const auto fits = [image](int by) {
         return image->width % static_cast<unsigned>(by) == 0 &&

@@ -15,10 +15,12 @@ namespace {
 constexpr std::uint32_t CompositorVersion = 4; // damage_buffer
 constexpr std::uint32_t ShmVersion = 1;
 constexpr std::uint32_t WmBaseVersion = 2;
+constexpr std::uint32_t SubcompositorVersion = 1;
 constexpr std::uint32_t ViewporterVersion = 1;
 constexpr std::uint32_t SinglePixelVersion = 1;
 constexpr std::uint32_t FractionalScaleVersion = 1;
 constexpr std::uint32_t DecorationVersion = 1;
+constexpr std::uint32_t ActivationVersion = 1;
 constexpr std::uint32_t SeatVersion = 5;   // repeat_info, release
 constexpr std::uint32_t OutputVersion = 3; // scale, done, release
 
@@ -86,6 +88,9 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
         wmBase_.reset(
             Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, WmBaseVersion));
         xdg_wm_base_add_listener(wmBase_.get(), &WmBaseListener, nullptr);
+    } else if (is(wl_subcompositor_interface) && !subcompositor_) {
+        subcompositor_.reset(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface,
+                                                    version, SubcompositorVersion));
     } else if (is(wp_viewporter_interface) && !viewporter_) {
         viewporter_.reset(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version,
                                               ViewporterVersion));
@@ -100,6 +105,9 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
     } else if (is(zxdg_decoration_manager_v1_interface) && !decorations_) {
         decorations_.reset(Bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, version, DecorationVersion));
+    } else if (is(xdg_activation_v1_interface)) {
+        activation_->Bind(Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface,
+                                                  version, ActivationVersion));
     } else if (is(wl_seat_interface) && !seat_ && !pendingSeat_) {
         pendingSeat_ = {name, version};
     } else if (is(wl_output_interface)) {

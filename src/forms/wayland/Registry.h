@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/wayland/Activation.h"
 #include "forms/wayland/Input.h"
 #include "forms/wayland/Output.h"
 #include "forms/wayland/Seat.h"
@@ -30,6 +31,8 @@ class TRegistry {
     [[nodiscard]] wl_compositor* Compositor() const { return compositor_.get(); }
     [[nodiscard]] wl_shm* Shm() const { return shm_.get(); }
     [[nodiscard]] xdg_wm_base* WmBase() const { return wmBase_.get(); }
+    // Null where the compositor has no subsurfaces.
+    [[nodiscard]] wl_subcompositor* Subcompositor() const { return subcompositor_.get(); }
     // Null where the compositor offers no viewporter.
     [[nodiscard]] wp_viewporter* Viewporter() const { return viewporter_.get(); }
     // Null where the compositor makes no one-pixel buffers of its own.
@@ -42,6 +45,8 @@ class TRegistry {
     }
     // Null where the compositor cannot draw title bars for us (GNOME).
     [[nodiscard]] zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
+    // The launcher's token, used where the compositor offers activation.
+    [[nodiscard]] TActivation& Activation() const { return *activation_; }
     // Null without a seat.
     [[nodiscard]] TSeat* Seat() const { return seat_.get(); }
     [[nodiscard]] const std::vector<std::unique_ptr<TOutput>>& Outputs() const { return outputs_; }
@@ -59,10 +64,12 @@ class TRegistry {
     TWlPtr<wl_compositor> compositor_;
     TWlPtr<wl_shm> shm_;
     TWlPtr<xdg_wm_base> wmBase_;
+    TWlPtr<wl_subcompositor> subcompositor_;
     TWlPtr<wp_viewporter> viewporter_;
     TWlPtr<wp_single_pixel_buffer_manager_v1> singlePixel_;
     TWlPtr<wp_fractional_scale_manager_v1> fractionalScale_;
     TWlPtr<zxdg_decoration_manager_v1> decorations_;
+    std::unique_ptr<TActivation> activation_ = std::make_unique<TActivation>();
     std::unique_ptr<TSeat> seat_;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> pendingSeat_; // name, version
     std::vector<std::unique_ptr<TOutput>> outputs_;

@@ -11,11 +11,15 @@ struct wl_shm;
 
 namespace forms::wayland {
 
-// One XRGB8888 buffer in shared memory, as the compositor reads it. Busy from the commit
-// that shows it until the compositor releases it; only an idle buffer may be drawn on.
+// How the compositor reads a buffer's words: XRGB8888, or ARGB8888 (premultiplied) for one
+// that is clear in places.
+enum class TPixelFormat { Opaque, WithAlpha };
+
+// One buffer in shared memory, as the compositor reads it. Busy from the commit that shows it
+// until the compositor releases it; only an idle buffer may be drawn on.
 class TShmBuffer {
   public:
-    TShmBuffer(wl_shm* shm, TSize size);
+    TShmBuffer(wl_shm* shm, TSize size, TPixelFormat format = TPixelFormat::Opaque);
     TShmBuffer(const TShmBuffer&) = delete;
     TShmBuffer& operator=(const TShmBuffer&) = delete;
     ~TShmBuffer();

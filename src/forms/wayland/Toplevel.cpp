@@ -9,6 +9,18 @@
 
 namespace forms::wayland {
 
+namespace {
+
+void DamageAll(wl_surface* surface) {
+    if (wl_surface_get_version(surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+    } else {
+        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+}
+
+} // namespace
+
 struct TToplevel::TListener {
     static TToplevel& Of(void* data) { return *static_cast<TToplevel*>(data); }
 
@@ -72,6 +84,7 @@ TToplevel::TToplevel(const TRegistry& registry, TInput& input, TToplevelParams p
 
 TToplevel::~TToplevel() {
     Hide();
+    DropLineLayer();
     fractionalScale_.reset();
     viewport_.reset();
     surface_.reset();
@@ -116,6 +129,7 @@ void TToplevel::Hide() {
     if (!toplevel_) {
         return;
     }
+    DropLineLayer();
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
@@ -159,6 +173,31 @@ void TToplevel::Present(TShmBuffer& buffer, bool stretched) {
     buffer.MarkBusy();
 }
 
+void TToplevel::PresentLines(TShmBuffer& columns, TShmBuffer* rows) {
+    if (!configured_ || !toplevel_ || !viewport_) {
+        return;
+    }
+    if (rows != nullptr) {
+        wl_surface* layer = LineLayer();
+        const TRect source = RowStripSource(rows->Size());
+        wp_viewport_set_source(lineViewport_.get(), wl_fixed_from_int(source.Left),
+                               wl_fixed_from_int(source.Top), wl_fixed_from_int(source.Width()),
+                               wl_fixed_from_int(source.Height()));
+        wp_viewport_set_destination(lineViewport_.get(), logical_.Width, logical_.Height);
+        wl_surface_attach(layer, rows->Buffer(), 0, 0);
+        DamageAll(layer);
+        // A synchronized subsurface: this waits for the window's own commit below.
+        wl_surface_commit(layer);
+        rows->MarkBusy();
+        linesShown_ = true;
+    } else {
+        ClearLines();
+    }
+    Stretch(ColumnStripSource(columns.Size()));
+    Commit(columns.Buffer(), true);
+    columns.MarkBusy();
+}
+
 bool TToplevel::PresentSinglePixel(wl_buffer* buffer) {
     if (!configured_ || !toplevel_ || !viewport_) {
         return false;
@@ -177,15 +216,49 @@ void TToplevel::Stretch(const TRect& source) {
     wp_viewport_set_destination(viewport_.get(), logical_.Width, logical_.Height);
 }
 
-void TToplevel::Commit(wl_buffer* buffer) {
+wl_surface* TToplevel::LineLayer() {
+    if (!lineSurface_) {
+        wl_compositor* compositor = registry_.Compositor();
+        lineSurface_.reset(wl_compositor_create_surface(compositor));
+        // Presses go to the window beneath: the layer takes no input.
+        const TWlPtr<wl_region> none(wl_compositor_create_region(compositor));
+        wl_surface_set_input_region(lineSurface_.get(), none.get());
+        // Synchronized, as a new subsurface is: its state waits for the window's commit, so
+        // both strips change in the same frame.
+        lineSubsurface_.reset(wl_subcompositor_get_subsurface(registry_.Subcompositor(),
+                                                              lineSurface_.get(), surface_.get()));
+        lineViewport_.reset(wp_viewporter_get_viewport(registry_.Viewporter(), lineSurface_.get()));
+    }
+    return lineSurface_.get();
+}
+
+// Empties the layer of the rows; the window's next commit takes it off screen.
+void TToplevel::ClearLines() {
+    if (linesShown_) {
+        wl_surface_attach(lineSurface_.get(), nullptr, 0, 0);
+        wl_surface_commit(lineSurface_.get());
+        linesShown_ = false;
+    }
+}
+
+void TToplevel::DropLineLayer() {
+    lineViewport_.reset();
+    lineSubsurface_.reset();
+    lineSurface_.reset();
+    linesShown_ = false;
+}
+
+void TToplevel::Commit(wl_buffer* buffer, bool withLines) {
+    if (!withLines) {
+        ClearLines();
+    }
     wl_surface* surface = surface_.get();
     wl_surface_attach(surface, buffer, 0, 0);
-    if (wl_surface_get_version(surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
-    } else {
-        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
-    }
+    DamageAll(surface);
     wl_surface_commit(surface);
+    if (!presented_) {
+        registry_.Activation().Shown(surface);
+    }
     presented_ = true;
     // Judged on what is shown: by now a scale change and the configure it brings have both
     // arrived, in whichever order the compositor sent them.

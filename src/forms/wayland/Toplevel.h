@@ -47,6 +47,11 @@ class TToplevel {
     // Puts buffer on screen: stretched (the centre of a small buffer over the whole surface)
     // or at the buffer scale. Does nothing before the compositor has configured the surface.
     void Present(TShmBuffer& buffer, bool stretched);
+    // Puts a picture of lines on screen: columns, the strip of the columns, stretched down the
+    // surface, and rows (if any), the strip of the rows, in a subsurface above it stretched
+    // across; both show in one commit. Does nothing before the compositor has configured the
+    // surface or without the viewporter.
+    void PresentLines(TShmBuffer& columns, TShmBuffer* rows);
     // Puts the compositor's one-pixel buffer on screen, stretched over the whole surface.
     // Returns false, having done nothing, before the compositor has configured the surface.
     bool PresentSinglePixel(wl_buffer* buffer);
@@ -64,7 +69,10 @@ class TToplevel {
     // the logical size times the fraction, the buffer scale stays 1.
     [[nodiscard]] bool Fractional() const { return scale120_ % FractionDenominator != 0; }
     void Stretch(const TRect& source);
-    void Commit(wl_buffer* buffer);
+    void Commit(wl_buffer* buffer, bool withLines = false);
+    [[nodiscard]] wl_surface* LineLayer();
+    void ClearLines();
+    void DropLineLayer();
     void WarnIfInexact();
     [[nodiscard]] const TOutputInfo* MainOutput() const;
 
@@ -77,6 +85,11 @@ class TToplevel {
     TWlPtr<xdg_toplevel> toplevel_;
     TWlPtr<wp_fractional_scale_v1> fractionalScale_;
     TWlPtr<zxdg_toplevel_decoration_v1> decoration_;
+    // The subsurface of the rows' strip, made with the first picture of lines.
+    TWlPtr<wl_surface> lineSurface_;
+    TWlPtr<wl_subsurface> lineSubsurface_;
+    TWlPtr<wp_viewport> lineViewport_;
+    bool linesShown_ = false;
     std::vector<wl_output*> entered_;
     TSize pendingSize_;
     TSize logical_;

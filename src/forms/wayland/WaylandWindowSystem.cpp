@@ -3,9 +3,11 @@
 #include "forms/Exception.h"
 #include "forms/wayland/ErrorBoxFace.h"
 #include "forms/wayland/FrameChoice.h"
+#include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Pixels.h"
 #include "forms/wayland/SinglePixelBuffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -20,16 +22,20 @@ struct TWaylandWindowSystem::TWindow {
     TWindow(const TRegistry& registry, TInput& input, const TToplevelParams& params,
             TColor background)
         : Handle(params.Handle), Toplevel(registry, input, params), Background(background),
-          Pixels(registry.Shm()), Frames(registry.Shm()) {}
+          Pixels(registry.Shm()), ColumnStrips(registry.Shm()),
+          RowStrips(registry.Shm(), TPixelFormat::WithAlpha), Frames(registry.Shm()) {}
 
     THandle Handle;
     TToplevel Toplevel;
     TColor Background;
-    TBufferPool Pixels; // the small buffers of a stretched colour
-    TBufferPool Frames; // device-size frames
+    TBufferPool Pixels;       // the small buffers of a stretched colour
+    TBufferPool ColumnStrips; // the strips of a picture of lines
+    TBufferPool RowStrips;
+    TFrameCache Frames; // device-size frames
     // The compositor's one-pixel buffers, the one shown and any not yet released.
     std::vector<std::unique_ptr<TSinglePixelBuffer>> SinglePixels;
-    TSize SmallShown; // the size of the small buffer shown last, if it is shown
+    TSize SmallShown;   // the size of the small buffer shown last, if it is shown
+    int StripShown = 0; // the thickness of the strips shown last, if they are shown
     std::optional<TFrameTarget> Painting;
     std::unique_ptr<TErrorBoxFace> Box; // set on an error box, which draws itself
 };
@@ -152,7 +158,7 @@ TRasterTarget& TWaylandWindowSystem::BeginPaint(THandle window) {
     if (w == nullptr) {
         return noTarget_;
     }
-    return w->Painting.emplace(w->Frames, w->Toplevel.DeviceSize(), w->Background);
+    return w->Painting.emplace(w->Toplevel.DeviceSize(), w->Background);
 }
 
 void TWaylandWindowSystem::EndPaint(THandle window) {
@@ -160,24 +166,35 @@ void TWaylandWindowSystem::EndPaint(THandle window) {
     if (w == nullptr) {
         return;
     }
-    TShmBuffer* drawn = w->Painting ? w->Painting->Drawn() : nullptr;
-    w->Painting.reset();
+    if (!w->Painting) {
+        return;
+    }
     try {
-        Present(*w, drawn);
+        Present(*w, *w->Painting);
+        w->Painting.reset();
     } catch (const EWindowSystemError& error) {
         // Called as a paint unwinds, where nothing may throw: the next wait reports it.
+        w->Painting.reset();
         failure_ = error.what();
     }
 }
 
-void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
-    const TSize size = w.Toplevel.DeviceSize();
-    const TSolidOffers offers{.Viewporter = registry_->Viewporter() != nullptr,
-                              .SinglePixel = registry_->SinglePixel() != nullptr};
-    const TFrameKind kind = ChooseFrame(drawn != nullptr, offers);
+void TWaylandWindowSystem::Present(TWindow& w, const TFrameTarget& painted) {
+    const TFrameOffers offers{.Viewporter = registry_->Viewporter() != nullptr,
+                              .SinglePixel = registry_->SinglePixel() != nullptr,
+                              .Subsurfaces = registry_->Subcompositor() != nullptr};
+    const std::optional<TLinePicture> lines =
+        painted.DrewSomething() ? SplitIntoLines(painted.Picture()) : std::nullopt;
+    const TFrameKind kind = ChooseFrame(painted.DrewSomething(), lines.has_value(), offers);
     switch (kind) {
+    case TFrameKind::Lines:
+        PresentLines(w, *lines);
+        break;
     case TFrameKind::Drawn:
-        w.Toplevel.Present(*drawn, false);
+    case TFrameKind::Background:
+        if (w.Toplevel.Configured()) {
+            w.Toplevel.Present(w.Frames.Frame(painted.Picture()), false);
+        }
         break;
     case TFrameKind::SinglePixel:
         PresentSinglePixel(w);
@@ -192,20 +209,34 @@ void TWaylandWindowSystem::Present(TWindow& w, TShmBuffer* drawn) {
         }
         break;
     }
-    case TFrameKind::Background: {
-        TShmBuffer& frame = w.Frames.Acquire(size);
-        FillPixels(frame.Pixels(), size.Width, RectOfSize(size), XrgbOf(w.Background));
-        w.Toplevel.Present(frame, false);
-        break;
-    }
     }
     if (kind != TFrameKind::SmallBuffer) {
         w.SmallShown = {};
     }
-    if (kind == TFrameKind::SinglePixel || kind == TFrameKind::SmallBuffer) {
-        w.Frames.Clear(); // the grid's frame is no longer on screen
+    if (kind != TFrameKind::Lines) {
+        w.StripShown = 0;
+    }
+    if (kind != TFrameKind::Drawn && kind != TFrameKind::Background) {
+        // The grid's frames stay (see TFrameCache), unless they are of an old size.
+        w.Frames.Resized(w.Toplevel.DeviceSize());
     }
     Flush();
+}
+
+void TWaylandWindowSystem::PresentLines(TWindow& w, const TLinePicture& lines) {
+    if (!w.Toplevel.Configured()) {
+        return;
+    }
+    const int thickness = NextStripThickness(w.StripShown);
+    TShmBuffer& columns = w.ColumnStrips.Acquire({lines.Size.Width, thickness});
+    DrawColumnStrip(columns.Pixels(), thickness, lines);
+    TShmBuffer* rows = nullptr;
+    if (std::find(lines.Rows.begin(), lines.Rows.end(), true) != lines.Rows.end()) {
+        rows = &w.RowStrips.Acquire({thickness, lines.Size.Height});
+        DrawRowStrip(rows->Pixels(), thickness, lines);
+    }
+    w.Toplevel.PresentLines(columns, rows);
+    w.StripShown = thickness;
 }
 
 void TWaylandWindowSystem::PresentSinglePixel(TWindow& w) {
@@ -233,7 +264,7 @@ TEvent TWaylandWindowSystem::WaitEvent() {
 
 THandle TWaylandWindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
                                            const std::string& text) {
-    const errorbox::TErrorBoxApi* api = boxes_.Api();
+    const errorbox::TErrorBoxFaceApi* api = boxes_.Get();
     if (api == nullptr) {
         return NoHandle; // no text library: standard error carries the message alone
     }
@@ -268,7 +299,7 @@ void TWaylandWindowSystem::DrawBox(THandle box) {
     if (w == nullptr || !w->Box || !w->Toplevel.Configured()) {
         return;
     }
-    TShmBuffer& frame = w->Frames.Acquire(w->Toplevel.DeviceSize());
+    TShmBuffer& frame = w->Frames.Blank(w->Toplevel.DeviceSize());
     if (w->Box->Draw(frame, w->Toplevel.Scale())) {
         w->Toplevel.Present(frame, false);
     }

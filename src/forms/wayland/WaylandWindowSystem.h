@@ -5,8 +5,10 @@
 #include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/posix/SignalWatch.h"
 #include "forms/wayland/BufferPool.h"
+#include "forms/wayland/FrameCache.h"
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/Input.h"
+#include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Registry.h"
 #include "forms/wayland/Toplevel.h"
 #include "forms/wayland/WlPtr.h"
@@ -54,7 +56,8 @@ class TWaylandWindowSystem final : public TWindowSystem {
     [[nodiscard]] TWindow* Find(THandle window) const;
     TWindow& Add(const TToplevelParams& params, TColor background);
     void QueuePaint(const TWindow& window);
-    void Present(TWindow& window, TShmBuffer* drawn);
+    void Present(TWindow& window, const TFrameTarget& painted);
+    void PresentLines(TWindow& window, const TLinePicture& lines);
     void PresentSinglePixel(TWindow& window);
     void DrawBox(THandle box);
     void Pump(int timeoutMs);
@@ -67,7 +70,7 @@ class TWaylandWindowSystem final : public TWindowSystem {
     std::unique_ptr<TRegistry> registry_;
     posix::TSignalWatch signals_;
     std::map<THandle, std::unique_ptr<TWindow>> windows_;
-    errorbox::TErrorBoxLoader boxes_;
+    errorbox::TErrorBoxLoader<errorbox::TErrorBoxFaceApi> boxes_;
     TNoRasterTarget noTarget_;
     THandle next_ = 1;
     bool flushBlocked_ = false;

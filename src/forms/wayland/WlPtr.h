@@ -3,13 +3,13 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <memory>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace forms::wayland {
 
@@ -20,6 +20,9 @@ struct TWlDeleter {
     void operator()(wl_compositor* p) const { wl_compositor_destroy(p); }
     void operator()(wl_shm* p) const { wl_shm_destroy(p); }
     void operator()(wl_surface* p) const { wl_surface_destroy(p); }
+    void operator()(wl_subcompositor* p) const { wl_subcompositor_destroy(p); }
+    void operator()(wl_subsurface* p) const { wl_subsurface_destroy(p); }
+    void operator()(wl_region* p) const { wl_region_destroy(p); }
     void operator()(xdg_wm_base* p) const { xdg_wm_base_destroy(p); }
     void operator()(xdg_surface* p) const { xdg_surface_destroy(p); }
     void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
@@ -36,10 +39,8 @@ struct TWlDeleter {
     void operator()(zxdg_toplevel_decoration_v1* p) const {
         zxdg_toplevel_decoration_v1_destroy(p);
     }
+    void operator()(xdg_activation_v1* p) const { xdg_activation_v1_destroy(p); }
     void operator()(wl_cursor_theme* p) const { wl_cursor_theme_destroy(p); }
-    void operator()(xkb_context* p) const { xkb_context_unref(p); }
-    void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }
-    void operator()(xkb_state* p) const { xkb_state_unref(p); }
 };
 
 template <class T> using TWlPtr = std::unique_ptr<T, TWlDeleter>;

@@ -1,5 +1,7 @@
 #include "forms/win32/GdiTarget.h"
 
+#include "forms/win32/Rects.h"
+
 namespace forms::win32 {
 
 void FillSolid(HDC dc, TColor rgb, const RECT& rect) {
@@ -17,7 +19,7 @@ void TGdiTarget::FillRects(TColor rgb, std::span<const TRect> rects) {
         return;
     }
     for (const TRect& r : rects) {
-        FillSolid(dc_, rgb, RECT{r.Left, r.Top, r.Right, r.Bottom});
+        FillSolid(dc_, rgb, WinRectOf(r));
     }
 }
 

@@ -4,8 +4,16 @@
 
 namespace forms::win32 {
 
-// The primary monitor's whole rectangle in screen coordinates, task bar included: what a
-// maximized form covers.
-[[nodiscard]] TRect PrimaryMonitor();
+// The primary monitor in screen coordinates: Whole is what a maximized form covers, task bar
+// included; Work is the part the task bar and the desktop's tool bars leave.
+struct TMonitorAreas {
+    TRect Whole;
+    TRect Work;
+};
+
+[[nodiscard]] TMonitorAreas PrimaryMonitorAreas();
+[[nodiscard]] inline TRect PrimaryMonitor() {
+    return PrimaryMonitorAreas().Whole;
+}
 
 } // namespace forms::win32

@@ -1,32 +1,21 @@
 #include "forms/win32/Win32WindowSystem.h"
 
 #include "forms/Exception.h"
-#include "forms/win32/InputState.h"
+#include "forms/win32/Cover.h"
+#include "forms/win32/Foreground.h"
 #include "forms/win32/PrimaryMonitor.h"
+#include "forms/win32/Rects.h"
 #include "forms/win32/Utf16.h"
 
 #include <algorithm>
+#include <imm.h>
 
 namespace forms::win32 {
 
 namespace {
 
-constexpr const wchar_t* ApplicationClass = L"VeskoraApplication";
 constexpr const wchar_t* FormClass = L"VeskoraForm";
 constexpr const wchar_t* IconName = L"MAINICON";
-// Posted to the application window when it is activated: activation goes on to the form.
-constexpr UINT ActivateFormMessage = WM_APP + 1;
-// Posted to this thread by an error box's thread when the user has dismissed the box.
-constexpr UINT BoxDoneMessage = WM_APP + 2;
-
-[[nodiscard]] TRect RectOf(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-[[nodiscard]] TPoint PointOf(LPARAM lParam) {
-    // Signed: a press captured outside the window has negative coordinates.
-    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
 
 [[nodiscard]] bool MinimizedCommand(WORD show) {
     return show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE ||
@@ -41,28 +30,27 @@ constexpr UINT BoxDoneMessage = WM_APP + 2;
     return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && MinimizedCommand(startup.wShowWindow);
 }
 
-template <class T> [[nodiscard]] T* OwnerOf(HWND hwnd, UINT message, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+// The icon's image of the size Windows draws at this resolution (the .ico holds each size).
+[[nodiscard]] HICON LoadIconSized(HINSTANCE instance, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(instance, IconName, IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
 }
 
-void Register(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT style, HICON icon,
-              HICON smallIcon) {
+void Register(HINSTANCE instance, WNDPROC proc, HICON icon, HICON smallIcon) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = style;
+    // Double clicks arrive as messages of their own, so each counts as a second press.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hIcon = icon;
     wc.hIconSm = smallIcon;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     wc.hbrBackground = nullptr; // erased in the form's colour, never in a class brush
-    wc.lpszClassName = name;
+    wc.lpszClassName = FormClass;
     if (RegisterClassExW(&wc) == 0) {
-        throw EWindowSystemError("cannot register the window classes");
+        throw EWindowSystemError("cannot register the window class");
     }
 }
 
@@ -70,14 +58,13 @@ void Register(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT style,
 
 TWin32WindowSystem::TWin32WindowSystem()
     : instance_(GetModuleHandleW(nullptr)), startMinimized_(StartedMinimized()) {
-    icon_ = LoadIconW(instance_, IconName);
-    smallIcon_ = static_cast<HICON>(LoadImageW(instance_, IconName, IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    Register(instance_, ApplicationClass, ApplicationProc, 0, icon_, smallIcon_);
-    // Double clicks arrive as messages of their own, so each counts as a second press.
-    Register(instance_, FormClass, FormProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, icon_,
-             smallIcon_);
+    // No input method on this thread's windows: keys arrive as themselves rather than as
+    // VK_PROCESSKEY (so a plain Tab stays a Tab), and no composition window opens over the
+    // pattern. It has to come before the thread's first window.
+    ImmDisableIME(GetCurrentThreadId());
+    icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
+    smallIcon_ = LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON);
+    Register(instance_, FormProc, icon_, smallIcon_);
 }
 
 TWin32WindowSystem::~TWin32WindowSystem() {
@@ -86,190 +73,25 @@ TWin32WindowSystem::~TWin32WindowSystem() {
         ::DestroyWindow(window.Hwnd);
     }
     windows_.clear();
-    if (application_ != nullptr) {
-        ::DestroyWindow(application_);
-    }
     UnregisterClassW(FormClass, instance_);
-    UnregisterClassW(ApplicationClass, instance_);
-}
-
-LRESULT CALLBACK TWin32WindowSystem::ApplicationProc(HWND hwnd, UINT message, WPARAM wParam,
-                                                     LPARAM lParam) {
-    auto* self = OwnerOf<TWin32WindowSystem>(hwnd, message, lParam);
-    if (self == nullptr) {
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+    for (HICON icon : {icon_, smallIcon_}) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
     }
-    return self->OnApplicationMessage(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TWin32WindowSystem::FormProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    auto* self = OwnerOf<TWin32WindowSystem>(hwnd, message, lParam);
-    const THandle handle = self != nullptr ? self->HandleOf(hwnd) : NoHandle;
-    TWindow* window = handle != NoHandle ? self->Find(handle) : nullptr;
-    if (window == nullptr) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TWin32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr || self->HandleOf(hwnd) == NoHandle) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return self->OnFormMessage(handle, *window, message, wParam, lParam);
-}
-
-// WM_QUERYENDSESSION may go on; a session that really ends ends the message loop.
-bool TWin32WindowSystem::OnSessionMessage(UINT message, WPARAM wParam, LRESULT& result) {
-    if (message == WM_QUERYENDSESSION) {
-        result = TRUE;
-        return true;
-    }
-    if (message == WM_ENDSESSION) {
-        if (wParam != FALSE) {
-            pending_.push_back(TEvent::EndSession());
-        }
-        result = 0;
-        return true;
-    }
-    return false;
-}
-
-LRESULT TWin32WindowSystem::OnApplicationMessage(HWND hwnd, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
-    LRESULT result = 0;
-    if (OnSessionMessage(message, wParam, result)) {
-        return result;
-    }
-    switch (message) {
-    case WM_CLOSE: // Close on the task-bar entry
-        pending_.push_back(TEvent::Close(NoHandle));
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0U) {
-        case SC_KEYMENU:
-        case SC_MAXIMIZE:
-        case SC_MOVE:
-        case SC_SIZE:
-            return 0; // the window has no size and no menu to show
-        default:
-            break;
-        }
-        break;
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
-            for (const auto& [handle, window] : windows_) {
-                if (IsWindowVisible(window.Hwnd) != FALSE && IsIconic(window.Hwnd) == FALSE) {
-                    ::ShowWindow(window.Hwnd, SW_SHOWMINNOACTIVE);
-                }
-            }
-        } else if (wParam == SIZE_RESTORED) {
-            RestoreForms();
-        }
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) {
-            PostMessageW(hwnd, ActivateFormMessage, 0, 0);
-        }
-        return 0;
-    case ActivateFormMessage:
-        // On to the form, or to the error box it is disabled for, so that keys reach it.
-        for (const auto& [handle, window] : windows_) {
-            if (IsWindowVisible(window.Hwnd) != FALSE && IsIconic(window.Hwnd) == FALSE &&
-                GetActiveWindow() == hwnd) {
-                HWND target = IsWindowEnabled(window.Hwnd) != FALSE
-                                  ? window.Hwnd
-                                  : GetLastActivePopup(window.Hwnd);
-                SetForegroundWindow(target);
-                break;
-            }
-        }
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT TWin32WindowSystem::OnFormMessage(THandle handle, TWindow& window, UINT message,
-                                          WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = window.Hwnd;
-    LRESULT result = 0;
-    if (OnSessionMessage(message, wParam, result)) {
-        return result;
-    }
-    switch (message) {
-    case WM_ERASEBKGND: {
-        RECT area{};
-        auto* dc = reinterpret_cast<HDC>(wParam);
-        if (GetClipBox(dc, &area) != ERROR) {
-            FillSolid(dc, window.Background, area);
-        }
-        return TRUE;
-    }
-    case WM_PAINT: { // only from a loop not ours (none is run): erased, and no more
-        PAINTSTRUCT ps{};
-        ::BeginPaint(hwnd, &ps);
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        // The capture lets the release reach this window wherever the pointer goes.
-        SetCapture(hwnd);
-        OnButton(handle, mbLeft, message == WM_LBUTTONDBLCLK, wParam, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd) {
-            ::ReleaseCapture();
-        }
-        return 0;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        OnButton(handle, mbRight, message == WM_RBUTTONDBLCLK, wParam, lParam);
-        return 0;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        OnButton(handle, mbMiddle, message == WM_MBUTTONDBLCLK, wParam, lParam);
-        return 0;
-    case WM_CONTEXTMENU:
-        return 0; // releasing the right button shows no menu
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        pending_.push_back(TEvent::KeyDown(handle, static_cast<Word>(wParam), KeyShiftState()));
-        if (message == WM_SYSKEYDOWN) {
-            break; // Alt+F4 still becomes SC_CLOSE
-        }
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP: // the default would open the (absent) window menu on Alt's release
-    case WM_CHAR:
-    case WM_SYSCHAR: // the default beeps for Alt+letter with no menu
-    case WM_DEADCHAR:
-    case WM_SYSDEADCHAR:
-        return 0;
-    case WM_HELP:
-        return TRUE; // F1 shows no help
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0U) == SC_KEYMENU) {
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        pending_.push_back(TEvent::Close(handle));
-        return 0;
-    case WM_DISPLAYCHANGE:
-    case WM_DPICHANGED:
-        // Still the whole primary monitor, whatever Windows suggests for the new mode; the
-        // class's redraw styles then repaint it whole at its new size.
-        if (window.Maximized) {
-            Cover(window);
-        }
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void TWin32WindowSystem::OnButton(THandle handle, TMouseButton button, bool twice, WPARAM wParam,
-                                  LPARAM lParam) {
-    pending_.push_back(
-        TEvent::MouseDown(handle, button, MouseShiftState(wParam, twice), PointOf(lParam)));
+    return self->Translate(hwnd, message, wParam, lParam);
 }
 
 TWin32WindowSystem::TWindow* TWin32WindowSystem::Find(THandle window) {
@@ -288,37 +110,27 @@ THandle TWin32WindowSystem::HandleOf(HWND hwnd) const {
     return it != windows_.end() ? it->first : NoHandle;
 }
 
-// The class library's application window: no size, so nothing of it is seen but its
-// task-bar entry with the title and the icon.
-void TWin32WindowSystem::CreateApplicationWindow(const TWindowParams& params) {
-    const TRect monitor = PrimaryMonitor();
-    const std::wstring title = Utf16Of(params.Title);
-    application_ =
-        CreateWindowExW(0, ApplicationClass, title.c_str(),
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
-                        monitor.Left + monitor.Width() / 2, monitor.Top + monitor.Height() / 2, 0,
-                        0, nullptr, nullptr, instance_, this);
-    if (application_ == nullptr) {
-        throw EWindowSystemError("cannot create the application window");
-    }
-}
-
+// The form carries the program's task-bar entry itself (an unowned window with
+// WS_EX_APPWINDOW), titled with the application's title, rather than a hidden owner window as
+// the class library has it: the entry's thumbnail and the Alt+Tab tile are pictures of the
+// entry's own window, so they show the pattern, and the shell's full-screen rule judges the
+// foreground window, which is then this very window covering its monitor. That rule puts the
+// task bar below it while it is active, and being topmost while active (Foreground.h) does so
+// whatever the shell decides, so ITaskbarList2::MarkFullscreenWindow, which needs COM on this
+// thread and a running shell, would add nothing. The system menu and minimize box are for the
+// entry's menu and its minimize on click; without a caption nothing of them is drawn.
 THandle TWin32WindowSystem::CreateWindow(const TWindowParams& params) {
-    if (application_ == nullptr) {
-        CreateApplicationWindow(params);
-    }
     const TRect bounds = params.Maximized ? PrimaryMonitor() : params.Bounds;
     const std::wstring title = Utf16Of(params.Title);
-    // A pop-up without frame, caption or system menu, owned by the application window, so
-    // that it has no task-bar entry of its own; not topmost.
-    HWND hwnd = CreateWindowExW(0, FormClass, title.c_str(), WS_POPUP | WS_CLIPSIBLINGS,
-                                bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
-                                application_, nullptr, instance_, this);
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, FormClass, title.c_str(),
+                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                                bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), nullptr,
+                                nullptr, instance_, this);
     if (hwnd == nullptr) {
         throw EWindowSystemError("cannot create a window");
     }
     const THandle handle = next_++;
-    windows_[handle] = {hwnd, params.Background, params.Maximized, false};
+    windows_[handle] = {hwnd, params.Background, params.Maximized};
     return handle;
 }
 
@@ -326,60 +138,34 @@ void TWin32WindowSystem::DestroyWindow(THandle window) {
     if (const TWindow* w = Find(window)) {
         ::DestroyWindow(w->Hwnd);
         windows_.erase(window);
+        queue_.Forget(window);
     }
 }
 
-void TWin32WindowSystem::Cover(const TWindow& window) const {
-    const TRect monitor = PrimaryMonitor();
-    SetWindowPos(window.Hwnd, nullptr, monitor.Left, monitor.Top, monitor.Width(), monitor.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TWin32WindowSystem::ShowApplicationWindow() {
-    if (applicationShown_) {
-        return;
-    }
-    applicationShown_ = true;
-    ::ShowWindow(application_, startMinimized_ ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
-}
-
-void TWin32WindowSystem::ShowForm(TWindow& window) {
-    if (window.Maximized) {
-        Cover(window); // the primary monitor may have changed since the window was made
-    }
-    ::ShowWindow(window.Hwnd, SW_SHOW);
-    SetForegroundWindow(window.Hwnd);
-}
-
-// The task-bar entry restored the program: its forms come back as they were, and one first
-// shown while it was minimized appears now, covering the monitor like on a normal start.
-void TWin32WindowSystem::RestoreForms() {
-    for (auto& [handle, window] : windows_) {
-        if (window.ShowOnRestore) {
-            window.ShowOnRestore = false;
-            ShowForm(window);
-        } else if (IsIconic(window.Hwnd) != FALSE) {
-            ::ShowWindow(window.Hwnd, SW_RESTORE);
-        }
-    }
-}
-
+// A program started minimized shows its first form as its minimized entry: it appears when
+// the user restores it, covering the monitor like on a normal start.
 void TWin32WindowSystem::ShowWindow(THandle window) {
     TWindow* w = Find(window);
     if (w == nullptr) {
         return;
     }
-    ShowApplicationWindow();
-    if (IsIconic(application_) != FALSE) {
-        w->ShowOnRestore = true;
+    const bool minimized = startMinimized_;
+    startMinimized_ = false;
+    if (IsIconic(w->Hwnd) != FALSE) {
         return;
     }
-    ShowForm(*w);
+    if (w->Maximized) {
+        CoverPrimaryMonitor(w->Hwnd); // the primary monitor may have changed since it was made
+    }
+    if (minimized) {
+        ::ShowWindow(w->Hwnd, SW_SHOWMINNOACTIVE);
+        return;
+    }
+    BringToFront(w->Hwnd);
 }
 
 void TWin32WindowSystem::HideWindow(THandle window) {
-    if (TWindow* w = Find(window)) {
-        w->ShowOnRestore = false;
+    if (const TWindow* w = Find(window)) {
         ::ShowWindow(w->Hwnd, SW_HIDE);
     }
 }
@@ -403,7 +189,7 @@ void TWin32WindowSystem::SetBackground(THandle window, TColor rgb) {
 // the Paint event: invalidations made back to back show as one repaint.
 void TWin32WindowSystem::Erase(THandle window, const TRect& area) {
     if (const TWindow* w = Find(window)) {
-        const RECT r{area.Left, area.Top, area.Right, area.Bottom};
+        const RECT r = WinRectOf(area);
         InvalidateRect(w->Hwnd, &r, TRUE);
     }
 }
@@ -432,47 +218,31 @@ void TWin32WindowSystem::ReleaseCapture() {
     ::ReleaseCapture();
 }
 
-// One message from the queue. WM_PAINT for a form becomes a Paint event instead of being
-// dispatched: the form then paints between BeginPaint and EndPaint. No TranslateMessage:
-// characters are not wanted, and without them Alt+letter neither beeps nor opens a menu.
+// One message from the queue. The thread's own messages go straight to the translation; a
+// window's are dispatched, and the translation knows a form's WM_PAINT from this loop by
+// loopPaint_ (one from another loop is dispatched). No TranslateMessage: characters are not wanted,
+// and without them Alt+letter neither beeps nor opens a menu.
 bool TWin32WindowSystem::PumpOne() {
     MSG msg{};
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) {
         return false;
     }
-    if (msg.hwnd == nullptr && msg.message == BoxDoneMessage) {
-        pending_.push_back(TEvent::BoxDismissed(static_cast<THandle>(msg.wParam)));
+    // A form's WM_PAINT is not dispatched either: DispatchMessage would erase the form once
+    // more after it (for a window procedure that did not paint), a whole-monitor fill.
+    if (msg.hwnd == nullptr || (msg.message == WM_PAINT && HandleOf(msg.hwnd) != NoHandle)) {
+        loopPaint_ = msg.hwnd;
+        Translate(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        loopPaint_ = nullptr;
         return true;
-    }
-    if (msg.message == WM_QUIT) {
-        pending_.push_back(TEvent::EndSession());
-        return true;
-    }
-    if (msg.message == WM_PAINT) {
-        if (const THandle handle = HandleOf(msg.hwnd); handle != NoHandle) {
-            RECT area{};
-            GetUpdateRect(msg.hwnd, &area, FALSE);
-            pending_.push_back(TEvent::Paint(handle, RectOf(area)));
-            return true;
-        }
     }
     DispatchMessageW(&msg);
     return true;
 }
 
-TEvent TWin32WindowSystem::Take() {
-    TEvent event = pending_.front();
-    pending_.pop_front();
-    return event;
-}
-
 std::optional<TEvent> TWin32WindowSystem::PollEvent() {
-    while (pending_.empty() && PumpOne()) {
+    while (queue_.Empty() && PumpOne()) {
     }
-    if (pending_.empty()) {
-        return std::nullopt;
-    }
-    return Take();
+    return queue_.Take();
 }
 
 TEvent TWin32WindowSystem::WaitEvent() {

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
 #include "forms/win32/ErrorBoxThread.h"
 #include "forms/win32/GdiTarget.h"
 #include "forms/win32/WinApi.h"
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace forms::win32 {
 
-// The form library's window system on user32 and gdi32. Like the class library it stands in
-// for, it keeps a hidden application window that carries the task-bar entry, and the forms'
-// windows are pop-ups owned by it. Windows' own low-priority WM_PAINT turns into Paint
-// events; the form paints between BeginPaint and EndPaint.
+// The form library's window system on user32 and gdi32. Each form is an unowned pop-up that
+// carries its own task-bar entry (see CreateWindow). Windows' own low-priority WM_PAINT turns
+// into Paint events; the form paints between BeginPaint and EndPaint. Every message becomes
+// an event, or is answered, in one switch (Win32Messages.cpp).
 class TWin32WindowSystem final : public TWindowSystem {
   public:
     TWin32WindowSystem();
@@ -44,39 +44,32 @@ class TWin32WindowSystem final : public TWindowSystem {
         HWND Hwnd = nullptr;
         TColor Background = 0;
         bool Maximized = false;
-        bool ShowOnRestore = false; // asked to show while the program was minimized
     };
 
-    static LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Posted to this thread by an error box's thread when the user has dismissed the box.
+    static constexpr UINT BoxDoneMessage = WM_APP + 1;
+    // Posted to a form activated while its error box is up: activation goes on to the box.
+    static constexpr UINT HandOverMessage = WM_APP + 2;
+
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnFormMessage(THandle handle, TWindow& window, UINT message, WPARAM wParam,
-                          LPARAM lParam);
-    bool OnSessionMessage(UINT message, WPARAM wParam, LRESULT& result);
-    void OnButton(THandle handle, TMouseButton button, bool twice, WPARAM wParam, LPARAM lParam);
-    void CreateApplicationWindow(const TWindowParams& params);
-    void ShowApplicationWindow();
-    void ShowForm(TWindow& window);
-    void RestoreForms();
-    void Cover(const TWindow& window) const;
+    // The one translation: a form's message (hwnd set) or the thread's own (hwnd null).
+    LRESULT Translate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] TWindow* Find(THandle window);
     [[nodiscard]] const TWindow* Find(THandle window) const;
     [[nodiscard]] THandle HandleOf(HWND hwnd) const;
     [[nodiscard]] bool PumpOne();
-    [[nodiscard]] TEvent Take();
 
     HINSTANCE instance_ = nullptr;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
-    HWND application_ = nullptr;
-    bool applicationShown_ = false;
-    bool startMinimized_ = false;
+    bool startMinimized_ = false; // until the first form is shown
     THandle next_ = 1;
     std::map<THandle, TWindow> windows_;
-    std::deque<TEvent> pending_;
+    TEventQueue queue_;
     TGdiTarget target_;
     PAINTSTRUCT paint_{};
     HWND painting_ = nullptr;
+    HWND loopPaint_ = nullptr; // the form whose WM_PAINT this system's loop is dispatching
     struct TBox {
         std::unique_ptr<TErrorBoxThread> Thread;
         HWND Disabled = nullptr; // the form the box is for, disabled while it is up

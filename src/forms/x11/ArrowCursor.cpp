@@ -1,10 +1,9 @@
 #include "forms/x11/ArrowCursor.h"
 
+#include "forms/cursor/CursorSettings.h"
 #include "forms/x11/CursorTheme.h"
 #include "forms/x11/Reply.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <string_view>
 #include <xcb/render.h>
 #include <xcb/xcb_cursor.h>
@@ -17,20 +16,6 @@ namespace {
 constexpr const char* ArrowName = "left_ptr";
 // The cursor font's left_ptr glyph; its mask is the next glyph (X11/cursorfont.h).
 constexpr std::uint16_t LeftPtrGlyph = 68;
-// As the Wayland side: the common desktop default when nothing names a size.
-constexpr std::uint32_t DefaultSize = 24;
-
-[[nodiscard]] std::uint32_t SizeFromEnvironment() {
-    const char* text = std::getenv("XCURSOR_SIZE");
-    if (text == nullptr) {
-        return DefaultSize;
-    }
-    const std::string_view size(text);
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), value);
-    return error == std::errc{} && end == size.data() + size.size() && value > 0 ? value
-                                                                                 : DefaultSize;
-}
 
 // An image turned into a cursor through RENDER, as the Xcursor libraries do it.
 [[nodiscard]] xcb_cursor_t RenderCursor(xcb_connection_t* c, const xcb_screen_t& screen,
@@ -49,9 +34,11 @@ constexpr std::uint32_t DefaultSize = 24;
     xcb_create_pixmap(c, 32, pixmap, screen.root, width, height);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    // The server takes the image as bytes.
+    const auto* bytes =
+        reinterpret_cast<const std::uint8_t*>(image.Pixels.data()); // NOLINT(*-reinterpret-cast)
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width, height, 0, 0, 0, 32,
-                  static_cast<std::uint32_t>(image.Pixels.size() * sizeof(std::uint32_t)),
-                  reinterpret_cast<const std::uint8_t*>(image.Pixels.data()));
+                  static_cast<std::uint32_t>(image.Pixels.size() * sizeof(std::uint32_t)), bytes);
     const xcb_render_picture_t picture = xcb_generate_id(c);
     xcb_render_create_picture(c, picture, pixmap, argb->id, 0, nullptr);
     const xcb_cursor_t cursor = xcb_generate_id(c);
@@ -65,11 +52,12 @@ constexpr std::uint32_t DefaultSize = 24;
 
 // XCURSOR_THEME names a theme for this process alone, which the cursor library does not read.
 [[nodiscard]] xcb_cursor_t EnvironmentThemeArrow(xcb_connection_t* c, const xcb_screen_t& screen) {
-    const char* theme = std::getenv("XCURSOR_THEME");
-    if (theme == nullptr || *theme == '\0') {
+    const auto settings = cursor::CursorSettingsFromEnvironment();
+    if (!settings.Theme || settings.Theme->empty()) {
         return XCB_CURSOR_NONE;
     }
-    const auto image = LoadThemeCursor(theme, ArrowName, SizeFromEnvironment());
+    const auto image =
+        LoadThemeCursor(*settings.Theme, ArrowName, static_cast<std::uint32_t>(settings.Size));
     return image ? RenderCursor(c, screen, *image) : xcb_cursor_t{XCB_CURSOR_NONE};
 }
 

@@ -3,6 +3,7 @@
 #include "forms/x11/GenericEvent.h"
 #include "forms/x11/Reply.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace forms::x11 {
@@ -10,6 +11,7 @@ namespace forms::x11 {
 namespace {
 
 constexpr std::string_view ActiveWindowName = "_NET_ACTIVE_WINDOW";
+constexpr std::string_view UserTimeName = "_NET_WM_USER_TIME";
 // In _NET_ACTIVE_WINDOW: the request comes from an application, not a pager.
 constexpr std::uint32_t FromApplication = 1;
 
@@ -18,13 +20,28 @@ constexpr std::uint32_t FromApplication = 1;
     return mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_UNGRAB;
 }
 
+[[nodiscard]] xcb_intern_atom_cookie_t Intern(xcb_connection_t* connection, std::string_view name) {
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+}
+
 } // namespace
 
-TFocus::TFocus(xcb_connection_t* connection, xcb_window_t root)
-    : connection_(connection), root_(root),
-      atomCookie_(xcb_intern_atom(connection, 0,
-                                  static_cast<std::uint16_t>(ActiveWindowName.size()),
-                                  ActiveWindowName.data())) {}
+std::optional<xcb_timestamp_t> ActivationTime(std::optional<xcb_timestamp_t> launch,
+                                              xcb_timestamp_t lastInput) {
+    if (!launch || *launch == XCB_CURRENT_TIME) {
+        return lastInput != XCB_CURRENT_TIME ? std::optional{lastInput} : std::nullopt;
+    }
+    if (lastInput == XCB_CURRENT_TIME) {
+        return launch;
+    }
+    return static_cast<std::int32_t>(lastInput - *launch) > 0 ? lastInput : *launch;
+}
+
+TFocus::TFocus(xcb_connection_t* connection, xcb_window_t root,
+               std::optional<xcb_timestamp_t> launch)
+    : connection_(connection), root_(root), launch_(launch),
+      activeCookie_(Intern(connection, ActiveWindowName)),
+      userTimeCookie_(Intern(connection, UserTimeName)) {}
 
 void TFocus::Mapping() {
     if (!rootAsked_) {
@@ -45,27 +62,24 @@ bool TFocus::ManagerRuns() {
     return managerRuns_;
 }
 
-xcb_atom_t TFocus::ActiveWindowAtom() {
-    if (!atomRead_) {
-        atomRead_ = true;
+xcb_atom_t TFocus::AtomOf(xcb_intern_atom_cookie_t& cookie, xcb_atom_t& atom) {
+    if (cookie.sequence != 0) {
         const TReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection_, atomCookie_, nullptr));
-        activeWindow_ = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            xcb_intern_atom_reply(connection_, cookie, nullptr));
+        atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        cookie.sequence = 0;
     }
-    return activeWindow_;
+    return atom;
 }
 
 void TFocus::Note(const xcb_generic_event_t& event) {
     switch (ResponseTypeOf(event)) {
     case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-        lastTime_ = As<xcb_button_press_event_t>(event).time;
+    case XCB_BUTTON_PRESS: {
+        const auto& press = As<xcb_button_press_event_t>(event);
+        NoteInput(press.event, press.time);
         break;
-    case XCB_PROPERTY_NOTIFY:
-        lastTime_ = As<xcb_property_notify_event_t>(event).time;
-        break;
+    }
     case XCB_FOCUS_IN:
         if (const auto& in = As<xcb_focus_in_event_t>(event); !ByGrab(in.mode)) {
             focused_ = in.event;
@@ -84,6 +98,19 @@ void TFocus::Note(const xcb_generic_event_t& event) {
         break;
     default:
         break;
+    }
+}
+
+// The window manager weighs a new window's claim to the focus against the user's last action
+// in the window that has it; ours is kept up to date as it asks (_NET_WM_USER_TIME).
+void TFocus::NoteInput(xcb_window_t window, xcb_timestamp_t time) {
+    if (window != shown_ || time == XCB_CURRENT_TIME) {
+        return;
+    }
+    lastInput_ = time;
+    if (ManagerRuns() && AtomOf(userTimeCookie_, userTime_) != XCB_ATOM_NONE) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, userTime_,
+                            XCB_ATOM_CARDINAL, 32, 1, &time);
     }
 }
 
@@ -107,13 +134,24 @@ void TFocus::BoxClosed() {
 }
 
 // Without a window manager there is no one to race, so "now" is the right time when no
-// event gave one; a window manager is given the last time we know, as it asks for.
+// event gave one.
 void TFocus::Take(xcb_window_t window, xcb_timestamp_t time) {
     if (!ManagerRuns()) {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, time);
         return;
     }
-    if (ActiveWindowAtom() == XCB_ATOM_NONE) {
+    Ask(window);
+}
+
+// A window manager is asked only with the time of a real user action, never one of our own
+// making: a fresh time would override a setting not to focus new windows (openbox
+// focusNew=no, xfwm4 focus_new=false), and that setting is the user's own choice, kept also
+// for a full-screen test. With the launch's time the manager weighs the click or key that
+// started us against what the user did since; with no time at all nothing is asked, its rule
+// for new windows decides, and where that never focuses them one click on the pattern does.
+void TFocus::Ask(xcb_window_t window) {
+    const auto time = ActivationTime(launch_, lastInput_);
+    if (!time || AtomOf(activeCookie_, activeWindow_) == XCB_ATOM_NONE) {
         return;
     }
     xcb_client_message_event_t request{};
@@ -122,10 +160,10 @@ void TFocus::Take(xcb_window_t window, xcb_timestamp_t time) {
     request.window = window;
     request.type = activeWindow_;
     request.data.data32[0] = FromApplication;
-    request.data.data32[1] = time != XCB_CURRENT_TIME ? time : lastTime_;
+    request.data.data32[1] = *time;
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
+                   SentBytes(request).data());
 }
 
 } // namespace forms::x11

@@ -20,18 +20,23 @@ std::optional<TMouseButton> MouseButtonOf(std::uint8_t xButton) {
 }
 
 TShiftState ShiftStateOf(std::uint16_t xState) {
-    constexpr std::array<std::pair<std::uint16_t, TShiftFlag>, 6> Flags{{
+    constexpr std::array<std::pair<std::uint16_t, TShiftFlag>, 3> Modifiers{{
         {XCB_MOD_MASK_SHIFT, ssShift},
         {XCB_MOD_MASK_CONTROL, ssCtrl},
         {XCB_MOD_MASK_1, ssAlt},
-        {XCB_BUTTON_MASK_1, ssLeft},
-        {XCB_BUTTON_MASK_2, ssMiddle},
-        {XCB_BUTTON_MASK_3, ssRight},
     }};
     std::uint8_t bits = 0;
-    for (const auto& [mask, flag] : Flags) {
+    for (const auto& [mask, flag] : Modifiers) {
         if ((xState & mask) != 0) {
             bits = static_cast<std::uint8_t>(bits | flag);
+        }
+    }
+    // Button n is held while its mask, Button1Mask shifted by n - 1, is set.
+    for (std::uint8_t xButton = 1; xButton <= 5; ++xButton) {
+        const auto mask = static_cast<std::uint16_t>(XCB_BUTTON_MASK_1 << (xButton - 1U));
+        const std::optional<TMouseButton> button = MouseButtonOf(xButton);
+        if ((xState & mask) != 0 && button) {
+            bits = static_cast<std::uint8_t>(bits | ShiftFlagOf(*button));
         }
     }
     return bits;

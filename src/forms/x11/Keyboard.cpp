@@ -3,8 +3,8 @@
 #include "forms/Exception.h"
 #include "forms/x11/GenericEvent.h"
 #include "forms/x11/XcbXkb.h"
+#include "forms/xkb/Context.h"
 
-#include <cstdarg>
 #include <xkbcommon/xkbcommon-x11.h>
 
 namespace forms::x11 {
@@ -20,11 +20,6 @@ struct TXkbEventHead {
     std::uint8_t deviceID;
 };
 
-// xkbcommon would print its own lines on standard error; the failure reaches the user once,
-// as the program's one line.
-void Silent(xkb_context* /*context*/, xkb_log_level /*level*/, const char* /*format*/,
-            va_list /*args*/) {}
-
 } // namespace
 
 TKeyboard::TKeyboard(xcb_connection_t* connection) : connection_(connection) {}
@@ -33,10 +28,7 @@ void TKeyboard::Start() {
     if (state_) {
         return;
     }
-    context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (context_) {
-        xkb_context_set_log_fn(context_.get(), Silent);
-    }
+    context_ = xkb::NewQuietContext();
     if (!context_ || xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION,
                                                  XKB_X11_MIN_MINOR_XKB_VERSION,
                                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
@@ -62,12 +54,12 @@ void TKeyboard::Fail(const char* what) const {
 }
 
 bool TKeyboard::LoadKeymap() {
-    std::unique_ptr<xkb_keymap, TFreeKeymap> keymap(xkb_x11_keymap_new_from_device(
+    xkb::TXkbPtr<xkb_keymap> keymap(xkb_x11_keymap_new_from_device(
         context_.get(), connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) {
         return false;
     }
-    std::unique_ptr<xkb_state, TFreeState> state(
+    xkb::TXkbPtr<xkb_state> state(
         xkb_x11_state_new_from_device(keymap.get(), connection_, device_));
     if (!state) {
         return false;
@@ -108,7 +100,7 @@ bool TKeyboard::Handle(const xcb_generic_event_t& event) {
     if (!state_ || ResponseTypeOf(event) != eventBase_) {
         return false;
     }
-    const auto& head = reinterpret_cast<const TXkbEventHead&>(event);
+    const auto& head = As<TXkbEventHead>(event);
     if (head.deviceID != device_) {
         return true;
     }
@@ -118,7 +110,7 @@ bool TKeyboard::Handle(const xcb_generic_event_t& event) {
         (void)LoadKeymap(); // a map that cannot be read leaves the old one in force
         break;
     case XCB_XKB_STATE_NOTIFY: {
-        const auto& s = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
+        const auto& s = As<xcb_xkb_state_notify_event_t>(event);
         xkb_state_update_mask(state_.get(), s.baseMods, s.latchedMods, s.lockedMods,
                               static_cast<xkb_layout_index_t>(s.baseGroup),
                               static_cast<xkb_layout_index_t>(s.latchedGroup), s.lockedGroup);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "forms/xkb/XkbPtr.h"
+
 #include <cstdint>
-#include <memory>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -25,24 +26,14 @@ class TKeyboard {
     bool Handle(const xcb_generic_event_t& event);
 
   private:
-    struct TFreeContext {
-        void operator()(xkb_context* p) const { xkb_context_unref(p); }
-    };
-    struct TFreeKeymap {
-        void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }
-    };
-    struct TFreeState {
-        void operator()(xkb_state* p) const { xkb_state_unref(p); }
-    };
-
     [[nodiscard]] bool LoadKeymap();
     [[noreturn]] void Fail(const char* what) const;
     void SelectEvents() const;
 
     xcb_connection_t* connection_;
-    std::unique_ptr<xkb_context, TFreeContext> context_;
-    std::unique_ptr<xkb_keymap, TFreeKeymap> keymap_;
-    std::unique_ptr<xkb_state, TFreeState> state_;
+    xkb::TXkbPtr<xkb_context> context_;
+    xkb::TXkbPtr<xkb_keymap> keymap_;
+    xkb::TXkbPtr<xkb_state> state_;
     std::int32_t device_ = -1;
     std::uint8_t eventBase_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "forms/x11/X11WindowSystem.h"
 
 #include "forms/Exception.h"
-#include "forms/Keys.h"
 #include "forms/x11/ArrowCursor.h"
 #include "forms/x11/Coordinates.h"
 #include "forms/x11/GenericEvent.h"
@@ -9,6 +8,7 @@
 #include "forms/x11/RandrOutputs.h"
 #include "forms/x11/Reply.h"
 #include "forms/x11/WindowProperties.h"
+#include "forms/xkb/Keys.h"
 
 #include <array>
 #include <cerrno>
@@ -18,10 +18,10 @@ namespace forms::x11 {
 
 namespace {
 
-// Focus changes and property changes (for their times) serve the keyboard focus.
+// Focus changes serve the keyboard focus.
 constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
                                      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                                     XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
+                                     XCB_EVENT_MASK_FOCUS_CHANGE;
 
 [[nodiscard]] TRect Offset(const TRect& r, const TRect& by) {
     return {r.Left + by.Left, r.Top + by.Top, r.Right + by.Left, r.Bottom + by.Top};
@@ -33,17 +33,19 @@ TX11WindowSystem::TX11WindowSystem()
     : atoms_(TAtoms::Intern(connection_.Get())),
       format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
               connection_.Visual().blue_mask),
-      keyboard_(connection_.Get()), focus_(connection_.Get(), connection_.Screen().root),
+      keyboard_(connection_.Get()), startup_(connection_.Get(), connection_.Screen().root),
+      focus_(connection_.Get(), connection_.Screen().root, startup_.LaunchTime()),
       target_(connection_.Get(), format_) {}
 
 TX11WindowSystem::~TX11WindowSystem() {
     for (const auto& [window, box] : boxes_) {
-        boxLoader_.Api()->CloseWindow(box);
+        boxLoader_.Get()->CloseWindow(box);
     }
     for (const auto& [window, state] : windows_) {
         xcb_free_gc(connection_.Get(), state.Gc);
         xcb_destroy_window(connection_.Get(), window);
     }
+    startup_.Complete(); // a run that showed nothing still ends its launch
     connection_.FlushQuietly();
 }
 
@@ -79,6 +81,7 @@ THandle TX11WindowSystem::CreateWindow(const TWindowParams& params) {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     WriteWindowProperties(TPropertyWriter(c, window), atoms_, params, bounds);
+    startup_.Name(window);
     windows_[window] = {gc, monitor, {bounds.Width(), bounds.Height()}, {}};
     connection_.FlushOrThrow();
     return window;
@@ -123,7 +126,7 @@ void TX11WindowSystem::HideWindow(THandle window) {
     notice.window = window;
     xcb_send_event(c, 0, connection_.Screen().root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&notice));
+                   SentBytes(notice).data());
     connection_.FlushQuietly();
 }
 
@@ -244,15 +247,16 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
 
 void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& event) {
     const std::uint8_t type = ResponseTypeOf(event);
-    const Word key = type == XCB_KEY_PRESS
-                         ? VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
-                         : Word{0};
+    const Word key =
+        type == XCB_KEY_PRESS
+            ? xkb::VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
+            : Word{0};
     // A box destroyed by another client is gone as if dismissed.
     const bool closed =
         type == XCB_DESTROY_NOTIFY ||
         (type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event)));
     if (closed ||
-        boxLoader_.Api()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
+        boxLoader_.Get()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
         pending_.Push(TEvent::BoxDismissed(EventWindow(event)));
     }
 }
@@ -287,7 +291,7 @@ void TX11WindowSystem::OnKeyPress(const xcb_key_press_event_t& event) {
     if (Find(event.event) == nullptr) {
         return;
     }
-    pending_.Push(TEvent::KeyDown(event.event, VirtualKeyOf(keyboard_.KeysymOf(event.detail)),
+    pending_.Push(TEvent::KeyDown(event.event, xkb::VirtualKeyOf(keyboard_.KeysymOf(event.detail)),
                                   ShiftStateOf(event.state)));
 }
 
@@ -309,7 +313,7 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
         pong.window = root;
         xcb_send_event(connection_.Get(), 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&pong));
+                       SentBytes(pong).data());
         return;
     }
     if (IsDeleteRequest(event) && Find(event.window) != nullptr) {
@@ -320,6 +324,7 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
 void TX11WindowSystem::OnMapped(const xcb_map_notify_event_t& event) {
     if (Find(event.window) != nullptr) {
         focus_.Mapped(event.window, boxes_.empty());
+        startup_.Complete();
     }
 }
 
@@ -342,7 +347,7 @@ bool TX11WindowSystem::IsDeleteRequest(const xcb_client_message_event_t& message
 
 THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption,
                                        const std::string& text) {
-    const auto* api = boxLoader_.Api();
+    const auto* api = boxLoader_.Get();
     const auto* state = Find(owner);
     if (api == nullptr || connection_.Broken()) {
         return NoHandle;
@@ -360,6 +365,7 @@ THandle TX11WindowSystem::OpenErrorBox(THandle owner, const std::string& caption
     }
     const xcb_window_t window = api->Window(box);
     boxes_[window] = box;
+    startup_.Complete(); // a box at start is what the launch shows
     connection_.FlushQuietly();
     // The box answers Enter, Esc and Space, also when no window was shown before it.
     try {
@@ -375,7 +381,7 @@ void TX11WindowSystem::CloseErrorBox(THandle box) {
     if (it == boxes_.end()) {
         return;
     }
-    boxLoader_.Api()->CloseWindow(it->second);
+    boxLoader_.Get()->CloseWindow(it->second);
     boxes_.erase(it);
     if (boxes_.empty()) {
         focus_.BoxClosed();

@@ -3,12 +3,14 @@
 #include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
 #include "forms/errorbox/ErrorBoxLoader.h"
+#include "forms/errorbox/x11/WindowApi.h"
 #include "forms/posix/SignalWatch.h"
 #include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
+#include "forms/x11/StartupNotification.h"
 #include "forms/x11/X11RasterTarget.h"
 
 #include <map>
@@ -71,9 +73,10 @@ class TX11WindowSystem : public TWindowSystem {
     TAtoms atoms_;
     TPixelFormat format_;
     TKeyboard keyboard_;
+    TStartupNotification startup_; // before the focus, which takes the launch's time from it
     TFocus focus_;
     TX11RasterTarget target_;
-    errorbox::TErrorBoxLoader boxLoader_;
+    errorbox::TErrorBoxLoader<errorbox::TErrorBoxWindowApi> boxLoader_;
     std::optional<TRect> monitor_;
     std::map<xcb_window_t, TWindow> windows_;
     std::map<xcb_window_t, void*> boxes_;

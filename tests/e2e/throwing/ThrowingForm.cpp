@@ -22,7 +22,7 @@ void TThrowingForm::FormShow(TObject* /*Sender*/) {
 
 void TThrowingForm::FormMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/,
                                   int /*X*/, int /*Y*/) {
-    ApplyButtonPress(Button);
+    ApplyStep(Button == mbRight ? Step::Forward : (Button == mbLeft ? Step::Back : Step::Stay));
     Color = CurrentColor();
     if (Button == mbRight) {
         throw Exception("boom");

@@ -1,7 +1,7 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "WaylandChecks.h"
 #include "WaylandProgram.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 
 #include <algorithm>
 
@@ -40,16 +40,16 @@ std::pair<int, int> Find(const xharness::Image& image, std::uint32_t rgb) {
             }
         }
     }
-    e2e::Expect(right >= 0, "nothing on the screen is " + Hex(rgb));
+    kit::Expect(right >= 0, "nothing on the screen is " + Hex(rgb));
     return {(left + right) / 2, (top + bottom) / 2};
 }
 
 } // namespace
 
-void AddBoxChecks(e2e::CheckTable& table, const WaylandContext& context) {
+void AddBoxChecks(kit::CheckTable& table, const WaylandContext& context) {
     Sway sway;
     VirtualPointer pointer;
-    WaylandProgram run(sway, &pointer, context.Program);
+    WaylandProgram run(sway, &pointer, context.Program, context.Width, context.Height);
     table.Run("first frame", [&] { (void)run.ExpectFirstFrame(); });
     table.Run("a throwing press brings up a floating box titled Veskora, app id veskora", [&] {
         ThrowAtCentre(run, context);
@@ -85,7 +85,7 @@ void AddBoxChecks(e2e::CheckTable& table, const WaylandContext& context) {
              at = error.find("Veskora: boom.\n", at + 1)) {
             ++count;
         }
-        e2e::Expect(count == 3, "standard error: " + error);
+        kit::Expect(count == 3, "standard error: " + error);
     });
     table.Run("Shift closes it with status 0", [&] { run.ExpectShiftCloses(); });
 }

@@ -1,8 +1,8 @@
-#include "Bounds.h"
-#include "CheckFailure.h"
 #include "ProtocolLog.h"
 #include "WaylandChecks.h"
 #include "WaylandProgram.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 
 #include <cstdio>
 #include <fstream>
@@ -24,7 +24,7 @@ long StatusField(pid_t pid, const std::string& key) {
         }
         in.ignore(1 << 16, '\n');
     }
-    throw e2e::CheckFailure("no " + key + " for pid " + std::to_string(pid));
+    throw kit::CheckFailure("no " + key + " for pid " + std::to_string(pid));
 }
 
 long WakeUps(pid_t pid) {
@@ -48,10 +48,10 @@ void TimedPress(WaylandProgram& run, std::uint32_t corner, const std::string& wh
 
 } // namespace
 
-void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
+void AddFigureChecks(kit::CheckTable& table, const WaylandContext& context) {
     Sway sway;
     VirtualPointer pointer;
-    WaylandProgram run(sway, &pointer, context.Program, true);
+    WaylandProgram run(sway, &pointer, context.Program, context.Width, context.Height, true);
     const pid_t pid = run.Process().Pid();
     table.Run("start-up, press and memory figures", [&] {
         run.ExpectCorner(0x0000FFU, "pattern 0 never reached the corner");
@@ -77,10 +77,10 @@ void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
     table.Run("figures from the program's own protocol log", [&] {
         const auto figures =
             ReadProtocolFigures(run.Process().StandardError(), run.StartedWallClock());
-        e2e::Expect(figures.ExecToFirstCommitMs.has_value(), "no commit in the protocol log");
+        kit::Expect(figures.ExecToFirstCommitMs.has_value(), "no commit in the protocol log");
         std::printf("    figure: exec to first frame committed: %.1f ms\n",
                     *figures.ExecToFirstCommitMs);
-        e2e::Expect(figures.Presses > 0, "no right press followed by a commit in the log");
+        kit::Expect(figures.Presses > 0, "no right press followed by a commit in the log");
         std::printf("    figure: right press to frame committed: %.2f ms average, %.2f ms worst, "
                     "%d presses\n",
                     figures.AveragePressToCommitMs, figures.WorstPressToCommitMs, figures.Presses);
@@ -89,10 +89,10 @@ void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
               [&] {
                   const std::string log = run.Process().StandardError();
                   const std::string steps = FirstBufferSteps(log);
-                  e2e::Expect(steps == "xdg_surface.ack_configure wl_shm_pool.create_buffer "
+                  kit::Expect(steps == "xdg_surface.ack_configure wl_shm_pool.create_buffer "
                                        "wl_surface.attach",
                               "first protocol steps: " + steps);
-                  e2e::Expect(FirstBufferIsStretchedPixel(log),
+                  kit::Expect(FirstBufferIsStretchedPixel(log),
                               "the first buffer is not the 3 x 3 stretched pixel");
               });
     table.Run("a held Tab repeats and leaves it open", [&] {
@@ -102,8 +102,8 @@ void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
         sway.Type({"-s", "1000", "-P", "Tab", "-s", "1500", "-p", "Tab"});
         const long held = WakeUps(pid) - before;
         std::printf("    figure: wake-ups while Tab was held 1.5 s: %ld\n", held);
-        e2e::Expect(run.Process().Running(), "a held Tab closed it");
-        e2e::Expect(held >= 15,
+        kit::Expect(run.Process().Running(), "a held Tab closed it");
+        kit::Expect(held >= 15,
                     "a held key did not repeat (" + std::to_string(held) + " wake-ups)");
     });
     table.Run("idle after the held key: no wake-up in 2 s", [&] {
@@ -113,7 +113,7 @@ void AddFigureChecks(e2e::CheckTable& table, const WaylandContext& context) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const long idle = WakeUps(pid) - before;
         std::printf("    figure: wake-ups in 2 s idle after a held key: %ld\n", idle);
-        e2e::Expect(idle == 0, "an idle Veskora woke " + std::to_string(idle) + " times in 2 s");
+        kit::Expect(idle == 0, "an idle Veskora woke " + std::to_string(idle) + " times in 2 s");
     });
     table.Run("Shift closes it with status 0", [&] { run.ExpectShiftCloses(); });
 }

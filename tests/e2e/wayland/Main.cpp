@@ -1,5 +1,5 @@
-#include "SuiteRunner.h"
 #include "WaylandChecks.h"
+#include "kit/SuiteRunner.h"
 
 #include <string>
 
@@ -8,10 +8,10 @@ using namespace wayland_e2e;
 // Runs as the compositor's user, inside the sway that run-on-sway.sh started.
 int main(int argc, char** argv) {
     WaylandContext context;
-    const auto with = [&context](void (*checks)(e2e::CheckTable&, const WaylandContext&)) {
-        return [checks, &context](e2e::CheckTable& table) { checks(table, context); };
+    const auto with = [&context](void (*checks)(kit::CheckTable&, const WaylandContext&)) {
+        return [checks, &context](kit::CheckTable& table) { checks(table, context); };
     };
-    e2e::SuiteRunner runner;
+    kit::SuiteRunner runner;
     runner.Name = "veskora_wl_e2e";
     runner.Suites = {{"screens", with(AddScreensChecks)}, {"fractional", with(AddFractionalChecks)},
                      {"figures", with(AddFigureChecks)},  {"signal", with(AddSignalChecks)},
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
                      {"box", with(AddBoxChecks)}};
     runner.Options = {
         {"--program", {[&](const std::string& v) { context.Program = v; }, true, "PATH"}},
+        {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, false, "PATH"}},
         {"--width", {[&](const std::string& v) { context.Width = std::stoi(v); }, true, "PIXELS"}},
         {"--height",
          {[&](const std::string& v) { context.Height = std::stoi(v); }, true, "PIXELS"}},

@@ -1,7 +1,7 @@
 #include "Sway.h"
 
-#include "Bounds.h"
-#include "CheckFailure.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
 #include "xharness/FindExecutable.h"
 #include "xharness/Process.h"
 #include "xharness/Wait.h"
@@ -28,7 +28,7 @@ xharness::Image FromPpm(const std::string& bytes) {
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0 ||
         bytes.size() < start + count * 3) {
-        throw e2e::CheckFailure("grim gave no binary PPM (" + std::to_string(bytes.size()) +
+        throw kit::CheckFailure("grim gave no binary PPM (" + std::to_string(bytes.size()) +
                                 " bytes)");
     }
     xharness::Image image{{0, 0, width, height}, ScreenshotFormat(), {}};
@@ -56,7 +56,7 @@ std::string Hex(std::uint32_t rgb) {
 Sway::Sway() {
     const char* pid = std::getenv("VESKORA_SWAY_PID");
     if (pid == nullptr || std::getenv("SWAYSOCK") == nullptr) {
-        throw e2e::CheckFailure("VESKORA_SWAY_PID and SWAYSOCK are not set: run through "
+        throw kit::CheckFailure("VESKORA_SWAY_PID and SWAYSOCK are not set: run through "
                                 "run-on-sway.sh");
     }
     pid_ = static_cast<pid_t>(std::stol(pid));
@@ -67,7 +67,7 @@ bool Sway::Running() const {
 }
 
 void Sway::ExpectRunning() const {
-    e2e::Expect(Running(), "sway (pid " + std::to_string(pid_) + ") has ended");
+    kit::Expect(Running(), "sway (pid " + std::to_string(pid_) + ") has ended");
 }
 
 std::string Sway::Run(const std::string& tool, const std::vector<std::string>& args) const {
@@ -76,16 +76,16 @@ std::string Sway::Run(const std::string& tool, const std::vector<std::string>& a
     launch.Path = xharness::FindExecutable(tool);
     launch.Args = args;
     xharness::Process process(launch);
-    const auto status = process.WaitExit(e2e::ExitBound);
+    const auto status = process.WaitExit(kit::ExitBound);
     std::string command = tool;
     for (const auto& arg : args) {
         command += " " + arg;
     }
-    e2e::Expect(status.has_value(), command + " still running after " +
-                                        std::to_string(e2e::ExitBound.count() / 1000) + " s");
+    kit::Expect(status.has_value(), command + " still running after " +
+                                        std::to_string(kit::ExitBound.count() / 1000) + " s");
     if (!status->IsSuccess()) {
         ExpectRunning();
-        throw e2e::CheckFailure(command + " ended with " + status->Describe() + ": " +
+        throw kit::CheckFailure(command + " ended with " + status->Describe() + ": " +
                                 process.StandardError() + process.StandardOutput());
     }
     return process.StandardOutput();
@@ -118,13 +118,13 @@ void Sway::HoldKeyboard() {
     launch.Path = xharness::FindExecutable("wtype");
     launch.Args = {"-s", "86400000", "-k", "Tab"}; // ended long before the key
     keyboard_ = std::make_unique<xharness::Process>(launch);
-    e2e::Expect(xharness::WaitUntil(
+    kit::Expect(xharness::WaitUntil(
                     [&] {
                         return !keyboard_->Running() ||
                                Message({"-t", "get_inputs"}).find(R"("keyboard")") !=
                                    std::string::npos;
                     },
-                    e2e::StateBound, std::chrono::milliseconds(20)) &&
+                    kit::StateBound, std::chrono::milliseconds(20)) &&
                     keyboard_->Running(),
                 "the seat got no keyboard from wtype: " + keyboard_->StandardError());
 }

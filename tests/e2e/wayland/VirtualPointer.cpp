@@ -40,8 +40,11 @@ std::uint32_t Now() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-const std::map<std::string, std::uint32_t> Buttons{
-    {"left", BTN_LEFT}, {"right", BTN_RIGHT}, {"middle", BTN_MIDDLE}, {"side", BTN_SIDE}};
+const std::map<std::string, std::uint32_t> Buttons{{"left", BTN_LEFT},
+                                                   {"right", BTN_RIGHT},
+                                                   {"middle", BTN_MIDDLE},
+                                                   {"side", BTN_SIDE},
+                                                   {"extra", BTN_EXTRA}};
 
 } // namespace
 
@@ -102,9 +105,11 @@ void VirtualPointer::Click(const std::string& button) {
     Roundtrip("clicking " + button);
 }
 
-void VirtualPointer::Scroll() {
-    zwlr_virtual_pointer_v1_axis(pointer_, Now(), WL_POINTER_AXIS_VERTICAL_SCROLL,
-                                 wl_fixed_from_int(15));
+void VirtualPointer::Scroll(bool horizontal, int steps) {
+    zwlr_virtual_pointer_v1_axis(pointer_, Now(),
+                                 horizontal ? WL_POINTER_AXIS_HORIZONTAL_SCROLL
+                                            : WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                 wl_fixed_from_int(15 * steps));
     zwlr_virtual_pointer_v1_frame(pointer_);
     Roundtrip("scrolling");
 }

@@ -23,10 +23,10 @@ class VirtualPointer {
 
     // Absolute motion to (x, y) of a space xExtent x yExtent wide (the compositor's layout).
     void Move(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent);
-    // Press and release: "left", "right", "middle" or "side".
+    // Press and release: "left", "right", "middle", "side" or "extra".
     void Click(const std::string& button);
-    // One wheel step down.
-    void Scroll();
+    // Wheel steps: down or right for positive steps, up or left for negative ones.
+    void Scroll(bool horizontal = false, int steps = 1);
 
   private:
     void Roundtrip(const std::string& what);

@@ -1,9 +1,13 @@
 #include "forms/wayland/FrameChoice.h"
+#include "forms/wayland/FrameTarget.h"
+#include "forms/wayland/KeptFrames.h"
+#include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Pixels.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace forms;
@@ -11,28 +15,38 @@ using namespace forms::wayland;
 
 namespace {
 
-TEST(FrameChoice, OnlyADrawnPaintNeedsADeviceSizeBuffer) {
+// Only a drawn paint that is not all lines, or a compositor that cannot stretch strips in
+// layers, needs a device-size buffer.
+TEST(FrameChoice, OnlyADrawnPaintOtherThanLinesNeedsADeviceSizeBuffer) {
     struct TCase {
         bool Drew;
+        bool Lines;
         bool Viewporter;
         bool SinglePixel;
+        bool Subsurfaces;
         TFrameKind Kind;
     };
     const std::vector<TCase> cases{
-        {false, true, true, TFrameKind::SinglePixel},
-        {false, true, false, TFrameKind::SmallBuffer},
+        {false, false, true, true, true, TFrameKind::SinglePixel},
+        {false, false, true, false, true, TFrameKind::SmallBuffer},
         // A one-pixel buffer cannot be stretched without the viewporter.
-        {false, false, true, TFrameKind::Background},
-        {false, false, false, TFrameKind::Background},
-        {true, true, true, TFrameKind::Drawn},
-        {true, true, false, TFrameKind::Drawn},
-        {true, false, false, TFrameKind::Drawn},
+        {false, false, false, true, true, TFrameKind::Background},
+        {false, false, false, false, false, TFrameKind::Background},
+        {true, true, true, true, true, TFrameKind::Lines},
+        {true, true, true, false, true, TFrameKind::Lines},
+        {true, true, false, true, true, TFrameKind::Drawn},
+        {true, true, true, true, false, TFrameKind::Drawn},
+        {true, false, true, true, true, TFrameKind::Drawn},
+        {true, false, false, false, false, TFrameKind::Drawn},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(ChooseFrame(c.Drew, {.Viewporter = c.Viewporter, .SinglePixel = c.SinglePixel}),
+        EXPECT_EQ(ChooseFrame(c.Drew, c.Lines,
+                              {.Viewporter = c.Viewporter,
+                               .SinglePixel = c.SinglePixel,
+                               .Subsurfaces = c.Subsurfaces}),
                   c.Kind)
-            << "drew " << c.Drew << ", viewporter " << c.Viewporter << ", single pixel "
-            << c.SinglePixel;
+            << "drew " << c.Drew << ", lines " << c.Lines << ", viewporter " << c.Viewporter
+            << ", single pixel " << c.SinglePixel << ", subsurfaces " << c.Subsurfaces;
     }
 }
 
@@ -55,6 +69,182 @@ TEST(FrameChoice, SmallBuffersAlternateInSizeAndShowAllButTheirRing) {
         const TSize next = NextSmallBufferSize(c.Before);
         EXPECT_EQ(next, c.Next) << c.Before.Width << " x " << c.Before.Height;
         EXPECT_EQ(SmallBufferSource(next), c.Source) << next.Width << " x " << next.Height;
+    }
+}
+
+// The two grid screens: white lines on black and black on white, over a 16 x 8 window.
+const TPicture White13{{16, 8}, clBlack, {{clWhite, {0, 0, 16, 1}}, {clWhite, {0, 7, 16, 8}}}};
+const TPicture Black14{{16, 8}, clWhite, {{clBlack, {0, 0, 16, 1}}, {clBlack, {0, 7, 16, 8}}}};
+const TPicture Wider13{{24, 8}, clBlack, White13.Fills};
+
+// A press back into a screen shown before writes no pixel; the compositor's frames are never
+// drawn on; a frame of another size is never drawn on.
+TEST(KeptFrames, AnIdleFrameHoldingThePictureIsShownAsItIs) {
+    struct TCase {
+        const char* Name;
+        std::vector<TKeptFrame> Kept;
+        const TPicture* Wanted;
+        TFrameUse Use;
+    };
+    const std::vector<TCase> cases{
+        {"none kept", {}, &White13, {0, true}},
+        {"13 kept, idle", {{false, {16, 8}, &White13}}, &White13, {0, false}},
+        {"13 shown, 14 idle: into 14",
+         {{true, {16, 8}, &White13}, {false, {16, 8}, &Black14}},
+         &Black14,
+         {1, false}},
+        {"14 shown, 13 idle: back into 13",
+         {{true, {16, 8}, &Black14}, {false, {16, 8}, &White13}},
+         &White13,
+         {1, false}},
+        {"13 still held by the compositor", {{true, {16, 8}, &White13}}, &White13, {1, true}},
+        {"13 held, 14 idle: 14 drawn over",
+         {{true, {16, 8}, &White13}, {false, {16, 8}, &Black14}},
+         &White13,
+         {1, true}},
+        {"idle frame of the old size", {{false, {16, 8}, &White13}}, &Wider13, {1, true}},
+        {"idle frame holding no known picture", {{false, {16, 8}, nullptr}}, &White13, {0, true}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ChooseKeptFrame(c.Kept, *c.Wanted), c.Use) << c.Name;
+    }
+}
+
+// Frames go only once the compositor is done with them: those of an old size, and past two
+// one not in use; a frame still held stays whatever else holds.
+TEST(KeptFrames, OnlyIdleFramesBeyondTwoOrOfAnotherSizeGo) {
+    struct TCase {
+        const char* Name;
+        std::vector<TKeptFrame> Kept;
+        std::size_t InUse;
+        std::optional<std::size_t> Surplus;
+    };
+    const TSize now{16, 8};
+    const TSize old{24, 8};
+    const std::vector<TCase> cases{
+        {"the two grid screens", {{false, now, &White13}, {true, now, &Black14}}, 1, std::nullopt},
+        {"a third, made while both were held", {{false, now}, {false, now}, {true, now}}, 2, 0},
+        {"a third while the others are still held",
+         {{true, now}, {true, now}, {true, now}},
+         2,
+         std::nullopt},
+        {"the one in use is not the surplus", {{false, now}, {true, now}, {false, now}}, 0, 2},
+        {"an old size, idle", {{false, old}, {true, now}}, 1, 0},
+        {"an old size, still held", {{true, old}, {true, now}}, 1, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SurplusKeptFrame(c.Kept, now, c.InUse, 2), c.Surplus) << c.Name;
+    }
+}
+
+// A paint writes nothing: equal paints give equal pictures, and the picture drawn later puts
+// the fills over the background in the order they came, clipped to the frame.
+TEST(Picture, APaintIsNotedAndDrawnInOrderLater) {
+    const auto paint = [](TColor line) {
+        TFrameTarget target({5, 4}, clBlack);
+        const std::vector<TRect> lines{{0, 0, 5, 1}, {4, 0, 5, 4}};
+        target.FillRects(line, lines);
+        target.FillRects(clRed, std::vector<TRect>{{3, 3, 9, 9}});
+        return target.Picture();
+    };
+    EXPECT_EQ(paint(clWhite), paint(clWhite));
+    EXPECT_NE(paint(clWhite), paint(clLime));
+    EXPECT_FALSE(TFrameTarget({5, 4}, clBlack).DrewSomething());
+
+    std::vector<std::uint32_t> pixels(20, 0);
+    DrawPicture(pixels, paint(clWhite));
+    const auto at = [&](std::size_t x, std::size_t y) { return pixels[y * 5 + x]; };
+    EXPECT_EQ(at(0, 0), XrgbOf(clWhite));
+    EXPECT_EQ(at(4, 2), XrgbOf(clWhite));
+    EXPECT_EQ(at(1, 2), XrgbOf(clBlack));
+    EXPECT_EQ(at(4, 3), XrgbOf(clRed)) << "a later fill covers an earlier one";
+    EXPECT_EQ(at(3, 3), XrgbOf(clRed));
+}
+
+// The grid as the canvas hands it over: the frame (its side edges between the top and bottom
+// rows, so no single fill spans a side), then the lines every eighth.
+TPicture GridPicture(TSize size, TColor background, TColor line) {
+    TPicture picture{size, background, {}};
+    const int w = size.Width;
+    const int h = size.Height;
+    for (const TRect& r : {TRect{0, 0, w, 1}, TRect{0, h - 1, w, h}, TRect{0, 1, 1, h - 1},
+                           TRect{w - 1, 1, w, h - 1}}) {
+        picture.Fills.push_back({line, r});
+    }
+    for (int x = 0; x < w; x += w / 8) {
+        picture.Fills.push_back({line, {x, 0, x + 1, h}});
+    }
+    for (int y = 0; y < h; y += h / 8) {
+        picture.Fills.push_back({line, {0, y, w, y + 1}});
+    }
+    return picture;
+}
+
+std::vector<int> Marked(const std::vector<bool>& marks) {
+    std::vector<int> at;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i]) {
+            at.push_back(static_cast<int>(i));
+        }
+    }
+    return at;
+}
+
+TEST(LinePicture, TheGridIsItsColumnsAndRows) {
+    const auto lines = SplitIntoLines(GridPicture({900, 650}, clBlack, clWhite));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->Background, clBlack);
+    EXPECT_EQ(lines->Lines, clWhite);
+    EXPECT_EQ(Marked(lines->Columns),
+              (std::vector<int>{0, 112, 224, 336, 448, 560, 672, 784, 896, 899}));
+    EXPECT_EQ(Marked(lines->Rows),
+              (std::vector<int>{0, 81, 162, 243, 324, 405, 486, 567, 648, 649}));
+}
+
+TEST(LinePicture, OtherPicturesAreNotLines) {
+    TPicture twoColours = GridPicture({32, 24}, clWhite, clBlack);
+    twoColours.Fills.push_back({clRed, {0, 3, 32, 4}});
+    TPicture dot = GridPicture({32, 24}, clWhite, clBlack);
+    dot.Fills.push_back({clBlack, {5, 5, 6, 6}});
+    const TPicture shortLine{{16, 8}, clWhite, {{clBlack, {0, 2, 15, 3}}}};
+    const TPicture splitLine{{16, 8}, clWhite, {{clBlack, {0, 2, 9, 3}}, {clBlack, {9, 2, 16, 3}}}};
+    EXPECT_FALSE(SplitIntoLines(twoColours)) << "two colours";
+    EXPECT_FALSE(SplitIntoLines(dot)) << "a dot on no line";
+    EXPECT_FALSE(SplitIntoLines(shortLine)) << "a row one pixel short";
+    ASSERT_TRUE(SplitIntoLines(splitLine)) << "a row drawn in two pieces is a row";
+    EXPECT_EQ(Marked(SplitIntoLines(splitLine)->Rows), std::vector<int>{2});
+}
+
+// The strip of the columns under the strip of the rows show exactly what the picture drawn
+// whole would, pixel for pixel, on every row of each strip (the ring is the row shown).
+TEST(LinePicture, TheTwoStripsComposeToThePictureDrawnWhole) {
+    for (const auto& [background, line] :
+         {std::pair{clBlack, clWhite}, std::pair{clWhite, clBlack}}) {
+        const TPicture picture = GridPicture({21, 13}, background, line);
+        const auto lines = SplitIntoLines(picture);
+        ASSERT_TRUE(lines.has_value());
+        const std::size_t w = 21;
+        const std::size_t h = 13;
+        std::vector<std::uint32_t> whole(w * h);
+        DrawPicture(whole, picture);
+        for (const int thickness : {StripThickness, OtherStripThickness}) {
+            const auto t = static_cast<std::size_t>(thickness);
+            std::vector<std::uint32_t> columns(w * t);
+            std::vector<std::uint32_t> rows(t * h);
+            DrawColumnStrip(columns, thickness, *lines);
+            DrawRowStrip(rows, thickness, *lines);
+            for (std::size_t ring = 0; ring < t; ++ring) {
+                for (std::size_t y = 0; y < h; ++y) {
+                    for (std::size_t x = 0; x < w; ++x) {
+                        const std::uint32_t over = rows[y * t + ring];
+                        const std::uint32_t under = columns[ring * w + x];
+                        ASSERT_TRUE(over >> 24U == 0xFFU || over == 0U) << "opaque or clear";
+                        EXPECT_EQ(over != 0U ? over : under, whole[y * w + x])
+                            << x << ", " << y << " through strip row/column " << ring;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -106,6 +296,20 @@ TEST_F(FillPixelsTest, ReachesTheLastColumnAndRow) {
     FillPixels(pixels, Width, {0, Height - 1, Width, Height}, 9);
     EXPECT_EQ(Count(9), Width + Height - 1);
     EXPECT_EQ(At(Width - 1, Height - 1), 9U);
+}
+
+// A run past the caches is written with stores of its own: its ends stay exact whatever the
+// alignment, in whole rows and in part of one.
+TEST(FillPixelsLarge, LongRunsKeepTheirEnds) {
+    constexpr int Width = 1031; // odd, so rows start on every alignment
+    constexpr int Height = 300;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height + 2, 1);
+    const auto image = std::span<std::uint32_t>(pixels).subspan(1, pixels.size() - 2);
+    FillPixels(image, Width, {0, 1, Width, Height}, 7);
+    EXPECT_EQ(pixels.front(), 1U);
+    EXPECT_EQ(pixels.back(), 1U);
+    EXPECT_EQ(std::count(image.begin(), image.begin() + Width, 1U), Width) << "row 0 untouched";
+    EXPECT_EQ(std::count(image.begin() + Width, image.end(), 7U), Width * (Height - 1));
 }
 
 TEST_F(FillPixelsTest, AnEmptyRectangleChangesNothing) {

@@ -38,7 +38,7 @@ TEST(Utf16, ConvertsEveryPlaneAndReplacesWhatIsNotUtf8) {
 
 // The form description is a raw data resource of the executable, named by class; resource
 // names are not case-sensitive.
-TEST(StoredResources, FindTheFormDescriptionByClassName) {
+TEST(ExecutableResources, FindTheFormDescriptionByClassName) {
     const auto text = forms::FindResource("TForm1");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->substr(0, 21), "object Form1: TForm1\n");

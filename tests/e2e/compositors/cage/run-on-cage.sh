@@ -87,7 +87,7 @@ control_run() {
 # back when $3 says so.
 veskora_run() {
   local rotate=$1 width=$2 height=$3 pixels=$4
-  start_cage "$rotate" "$dir/bin/$(basename "$program")"
+  start_cage "$rotate" "$program_bin"
   until result=$(awk -v width="$width" -v height="$height" -f "$common/check-protocol.awk" \
     "$dir/client.err"); do
     kill -0 "$client_pid" 2>/dev/null || fail "Veskora ended: $result"

@@ -2,7 +2,7 @@
 // from the tests' own table. Reads a PNG file (weston-screenshooter) or a binary PPM (grim).
 //   solid-check PATTERN FILE     exit 0 exact, 1 with the first difference and the colours
 //                                seen, 2 on bad input
-#include "e2e/TestPatterns.h"
+#include "oracle/Patterns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     const int pattern = std::stoi(argv[1]);
     const std::string path = argv[2];
-    if (pattern < 0 || pattern > e2e::LastPattern || e2e::HasGrid(pattern)) {
+    if (pattern < 0 || pattern > oracle::LastPattern || oracle::HasGrid(pattern)) {
         std::cerr << "not a solid pattern: " << argv[1] << "\n";
         return 2;
     }
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << path << " as an 8-bit " << (png ? "PNG" : "PPM") << "\n";
         return 2;
     }
-    const xharness::Rgb want = e2e::PatternRgb.at(static_cast<std::size_t>(pattern));
+    const oracle::Rgb want = oracle::PatternRgb.at(static_cast<std::size_t>(pattern));
     const std::uint32_t wanted = (static_cast<std::uint32_t>(want.R) << 16U) |
                                  (static_cast<std::uint32_t>(want.G) << 8U) | want.B;
     std::map<std::uint32_t, long> seen;

@@ -1,9 +1,13 @@
 # Sourced by the run-on-<compositor>.sh scripts: one compositor session, headless, as an
 # unprivileged user, bounded in time, every process it starts stopped by its PID.
 #   session_begin NAME SECONDS PROGRAM...   the scratch directory, the user and its copies
-#                                           (the first PROGRAM is Veskora)
+#                                           (the first PROGRAM is Veskora; its copy's path
+#                                           in $program_bin)
 # Then: as_user CMD... (foreground), start_as_user LOG CMD... (background, pid in $started_pid),
+# start_program LOG [VAR=VALUE...] (the program under test, pid in $veskora_pid),
+# start_sway CONFIG (sway on its headless backend: $sway_pid, $socket, $ipc),
 # wait_for_socket PID NAME, start_session_bus LOG, fail MESSAGE, note MESSAGE.
+# Used by every run-on-<compositor>.sh, sway's included.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -57,6 +61,7 @@ session_begin() {
   # The user may not see into the build tree: it gets its own copies.
   mkdir "$dir/bin"
   for file in "$@"; do cp "$file" "$dir/bin/"; done
+  program_bin="$dir/bin/$(basename "$1")"
   cp "$(dirname "$1")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true # the error box module
   # A sanitizer build's leak suppressions, where the user can read them.
   if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
@@ -100,6 +105,36 @@ start_as_user() {
   "${ucmd[@]}" "$@" >"$log" 2>&1 &
   started_pid=$!
   pids+=("$started_pid")
+}
+
+# The one way a runner starts the program under test: its copy, as the user, with the
+# session's environment and the given variables; its pid in $veskora_pid.
+start_program() {
+  local log=$1
+  shift
+  start_as_user "$log" env "$@" "$program_bin"
+  veskora_pid=$started_pid
+}
+
+# sway on its headless backend with the given configuration, its log in $dir/sway.log; ready
+# once it has both its Wayland socket ($socket) and its IPC socket ($ipc). A sway that ends
+# before that fails the test at once, with its log.
+start_sway() {
+  user_env+=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+  start_as_user "$dir/sway.log" sway -c "$1"
+  sway_pid=$started_pid
+  socket= ipc=
+  local path until=$((SECONDS + 30))
+  until [ -n "$socket" ] && [ -n "$ipc" ]; do
+    for path in "$runtime"/wayland-? "$runtime"/sway-ipc.*.sock; do
+      [ -S "$path" ] || continue
+      case $path in */wayland-?) socket=$(basename "$path") ;; *) ipc=$path ;; esac
+    done
+    [ -n "$socket" ] && [ -n "$ipc" ] && break
+    kill -0 "$sway_pid" 2>/dev/null || fail "sway ended before it was ready"
+    [ $SECONDS -lt $until ] || fail "sway made no sockets within 30 s"
+    sleep 0.05
+  done
 }
 
 # A compositor that dies or makes no socket fails the test at once, with its log.

@@ -1,11 +1,12 @@
 // Says whether a screenshot (binary PPM on standard input) shows exactly one test screen over
-// every device pixel: the colour from the tests' own table and, on the grid screens, the lines
-// at the positions written down below for the screen sizes the tests use.
+// every device pixel: the colour and, on the grid screens, the lines where the tests' own
+// oracle (tests/oracle) puts them.
 //   screen-table PATTERN [BEFORE.ppm]
 // Exit 0 when exact; 1 with the first difference, the number of colours seen and the colours
-// at the centre, an edge and a corner; 2 on bad input or a screen size not in the table. With
+// at the centre, an edge and a corner; 2 on bad input. With
 // BEFORE, 3 when every pixel shows the pattern or what was there before (not up yet).
-#include "e2e/TestPatterns.h"
+#include "oracle/ExpectedScreen.h"
+#include "oracle/Patterns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,34 +26,6 @@ struct TImage {
     std::vector<unsigned char> Rgb;
 };
 
-// Where the grid's lines fall in device pixels, one entry a screen size: the frame at both
-// edges and a line every eighth of the extent (the last cell the narrow one).
-struct TGridLines {
-    int Width;
-    int Height;
-    std::vector<int> Columns;
-    std::vector<int> Rows;
-};
-
-const std::vector<TGridLines>& GridTable() {
-    static const std::vector<TGridLines> table{
-        {1280,
-         720,
-         {0, 160, 320, 480, 640, 800, 960, 1120, 1279},
-         {0, 90, 180, 270, 360, 450, 540, 630, 719}},
-        // 900 is no multiple of 8: nine lines, the last cell four pixels high.
-        {1600,
-         900,
-         {0, 200, 400, 600, 800, 1000, 1200, 1400, 1599},
-         {0, 112, 224, 336, 448, 560, 672, 784, 896, 899}},
-        {1920,
-         1080,
-         {0, 240, 480, 720, 960, 1200, 1440, 1680, 1919},
-         {0, 135, 270, 405, 540, 675, 810, 945, 1079}},
-    };
-    return table;
-}
-
 bool ReadPpm(std::istream& in, TImage& image) {
     std::string magic;
     int maxValue = 0;
@@ -68,7 +41,7 @@ bool ReadPpm(std::istream& in, TImage& image) {
     return in.gcount() == static_cast<std::streamsize>(image.Rgb.size());
 }
 
-std::uint32_t Word(xharness::Rgb rgb) {
+std::uint32_t Word(oracle::Rgb rgb) {
     return (static_cast<std::uint32_t>(rgb.R) << 16U) | (static_cast<std::uint32_t>(rgb.G) << 8U) |
            rgb.B;
 }
@@ -88,14 +61,6 @@ std::string Name(std::uint32_t word) {
     return out.str();
 }
 
-std::vector<bool> Marks(int extent, const std::vector<int>& positions) {
-    std::vector<bool> on(static_cast<std::size_t>(extent), false);
-    for (const int at : positions) {
-        on[static_cast<std::size_t>(at)] = true;
-    }
-    return on;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int pattern = std::stoi(argv[1]);
-    if (pattern < 0 || pattern > e2e::LastPattern) {
+    if (pattern < 0 || pattern > oracle::LastPattern) {
         std::cerr << "no such pattern: " << argv[1] << "\n";
         return 2;
     }
@@ -120,23 +85,7 @@ int main(int argc, char** argv) {
         std::cerr << "not a binary PPM of 8-bit channels (of the same size)\n";
         return 2;
     }
-    std::vector<bool> columns(static_cast<std::size_t>(image.Width), false);
-    std::vector<bool> rows(static_cast<std::size_t>(image.Height), false);
-    if (e2e::HasGrid(pattern)) {
-        const auto& table = GridTable();
-        const auto lines = std::find_if(table.begin(), table.end(), [&](const TGridLines& g) {
-            return g.Width == image.Width && g.Height == image.Height;
-        });
-        if (lines == table.end()) {
-            std::cerr << "no grid written down for " << image.Width << " x " << image.Height
-                      << "\n";
-            return 2;
-        }
-        columns = Marks(image.Width, lines->Columns);
-        rows = Marks(image.Height, lines->Rows);
-    }
-    const std::uint32_t background = Word(e2e::PatternRgb[static_cast<std::size_t>(pattern)]);
-    const std::uint32_t grid = Word(e2e::GridRgb(pattern));
+    const oracle::ExpectedScreen expected(pattern, image.Width, image.Height, {Word, Name});
     long wrong = 0;
     long old = 0;
     std::string first;
@@ -145,9 +94,7 @@ int main(int argc, char** argv) {
         for (int x = 0; x < image.Width; ++x) {
             const std::uint32_t got = At(image, x, y);
             seen.insert(got);
-            const bool line =
-                columns[static_cast<std::size_t>(x)] || rows[static_cast<std::size_t>(y)];
-            const std::uint32_t want = line ? grid : background;
+            const std::uint32_t want = expected.At(x, y);
             if (got == want) {
                 continue;
             }
@@ -174,6 +121,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::cout << "pattern " << pattern << " exact on " << image.Width << " x " << image.Height
-              << (e2e::HasGrid(pattern) ? " (grid at the table's positions)" : "") << "\n";
+              << (oracle::HasGrid(pattern) ? " (grid where the rule puts it)" : "") << "\n";
     return 0;
 }

@@ -68,8 +68,7 @@ input_do() {
 input_do move $((width / 2)) $((height / 2))
 
 # --- the program ---------------------------------------------------------------------------
-start_as_user "$dir/veskora.err" "$bin/$(basename "$program")"
-veskora_pid=$started_pid
+start_program "$dir/veskora.err"
 
 # Waits (bounded) until the screen shows exactly pattern $1.
 expect_screen() {

@@ -25,8 +25,7 @@ as_user gdbus wait --session --timeout 15 org.gnome.Mutter.RemoteDesktop ||
 echo "mutter $(mutter --version | awk 'NR == 1 { print $2 }') headless, virtual monitor ${width} x ${height}"
 
 user_env+=(WAYLAND_DISPLAY="$socket")
-start_as_user "$dir/veskora.err" env WAYLAND_DEBUG=client "$dir/bin/$(basename "$program")"
-veskora_pid=$started_pid
+start_program "$dir/veskora.err" WAYLAND_DEBUG=client
 
 # Configured to the monitor and answered with a frame of its size, from Veskora's own log.
 check_protocol() { awk -v width="$width" -v height="$height" -f "$common/check-protocol.awk" "$dir/veskora.err"; }

@@ -34,8 +34,7 @@ done
 echo "$(weston --version) headless, $renderer renderer, $width x $height at scale $scale"
 
 user_env=(WAYLAND_DISPLAY="$socket")
-start_as_user "$dir/veskora.err" "$dir/bin/$(basename "$program")"
-veskora_pid=$started_pid
+start_program "$dir/veskora.err"
 
 # One screenshot, moved out of the user's directory; fails when none was written.
 shoot() {

@@ -1,0 +1,159 @@
+#include "forms/console/Seat.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+// The header declares C functions without saying so.
+extern "C" {
+#include <libseat.h>
+}
+
+namespace forms::console {
+
+namespace {
+
+// libseat explains itself only in its log: what it said while the seat was being opened.
+struct TSeatLog {
+    std::string FirstError;
+    bool Builtin = false; // the seat came from libseat's own seatd, which only root can run
+};
+
+TSeatLog& SeatLog() {
+    static TSeatLog log; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+    return log;
+}
+
+__attribute__((format(printf, 2, 0))) void KeepSeatLog(libseat_log_level level, const char* format,
+                                                       va_list args) {
+    std::array<char, 256> line{};
+    va_list copy;
+    va_copy(copy, args);
+    (void)std::vsnprintf(line.data(), line.size(), format, copy);
+    va_end(copy);
+    // "[file:line] message": the message alone.
+    std::string_view text(line.data());
+    if (const auto end = text.find("] "); text.starts_with('[') && end != std::string_view::npos) {
+        text.remove_prefix(end + 2);
+    }
+    if (level == LIBSEAT_LOG_LEVEL_ERROR && SeatLog().FirstError.empty()) {
+        SeatLog().FirstError = text;
+    }
+    if (text == "Seat opened with backend 'builtin'") {
+        SeatLog().Builtin = true;
+    }
+}
+
+// A seat manager answers at once; the wait only covers a loaded machine.
+constexpr auto EnableWait = std::chrono::seconds(3);
+
+[[nodiscard]] std::runtime_error Refused() {
+    const std::string& why = SeatLog().FirstError;
+    return std::runtime_error("cannot take the seat (" +
+                              (why.empty() ? std::string("no seat manager let us in") : why) +
+                              "): run it from a text console as the seat's user or as root");
+}
+
+} // namespace
+
+TSeat::TSeat() {
+    SeatLog() = {};
+    libseat_set_log_handler(&KeepSeatLog);
+    libseat_set_log_level(LIBSEAT_LOG_LEVEL_INFO);
+    static const libseat_seat_listener Listener{&TSeat::OnEnable, &TSeat::OnDisable};
+    seat_ = libseat_open_seat(&Listener, this);
+    libseat_set_log_level(LIBSEAT_LOG_LEVEL_SILENT);
+    if (seat_ != nullptr && SeatLog().Builtin && geteuid() != 0) {
+        // Only root can run the seat itself: what the managers said is the reason.
+        libseat_close_seat(seat_);
+        seat_ = nullptr;
+    }
+    if (seat_ == nullptr) {
+        throw Refused();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + EnableWait;
+    while (!active_ && std::chrono::steady_clock::now() < deadline) {
+        if (libseat_dispatch(seat_, 100) < 0) {
+            break;
+        }
+    }
+    changes_ = {};
+    if (!active_) {
+        libseat_close_seat(seat_);
+        throw std::runtime_error("the seat was not handed over: this console is not the one "
+                                 "in the foreground");
+    }
+}
+
+TSeat::~TSeat() {
+    for (const auto& [fd, id] : devices_) {
+        libseat_close_device(seat_, id);
+        close(fd);
+    }
+    libseat_close_seat(seat_);
+}
+
+int TSeat::Fd() const {
+    return libseat_get_fd(seat_);
+}
+
+std::string TSeat::Name() const {
+    const char* name = libseat_seat_name(seat_);
+    return name != nullptr ? name : "seat0";
+}
+
+int TSeat::OpenDevice(const std::string& path) {
+    int fd = -1;
+    const int id = libseat_open_device(seat_, path.c_str(), &fd);
+    if (id < 0) {
+        return errno != 0 ? -errno : -EACCES;
+    }
+    devices_[fd] = id;
+    return fd;
+}
+
+void TSeat::CloseDevice(int fd) {
+    const auto it = devices_.find(fd);
+    if (it == devices_.end()) {
+        return;
+    }
+    libseat_close_device(seat_, it->second);
+    close(fd);
+    devices_.erase(it);
+}
+
+TSeat::TChanges TSeat::Dispatch() {
+    if (libseat_dispatch(seat_, 0) < 0) {
+        throw std::runtime_error("lost the seat");
+    }
+    const TChanges changes = changes_;
+    changes_ = {};
+    return changes;
+}
+
+void TSeat::AcknowledgeDisable() {
+    libseat_disable_seat(seat_);
+}
+
+void TSeat::SwitchSession(int session) {
+    libseat_switch_session(seat_, session);
+}
+
+void TSeat::OnEnable(libseat* /*seat*/, void* data) {
+    auto& self = *static_cast<TSeat*>(data);
+    self.active_ = true;
+    self.changes_.Enabled = true;
+}
+
+void TSeat::OnDisable(libseat* /*seat*/, void* data) {
+    auto& self = *static_cast<TSeat*>(data);
+    self.active_ = false;
+    self.changes_.Disabled = true;
+}
+
+} // namespace forms::console

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ConsoleBackend.h"
+#include "Guest.h"
+#include "kit/CheckTable.h"
+
+#include <string>
+
+namespace console_e2e {
+
+// What the console checks run and where, from the command line.
+struct ConsoleContext {
+    GuestConfig Guest;
+    std::string Program;         // build/veskora, at the same path in the guest
+    std::string ThrowingProgram; // the test-only program whose right press throws
+    std::string Floor;           // the floor client: a dumb buffer toggled on each press
+};
+
+// The guest's own proof with the floor client: first frame, a press shown, SIGTERM, the
+// console back.
+void AddFloorChecks(kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& context);
+
+// The first frame and all fifteen screens up and down, then Esc with the console back.
+void AddScreenChecks(kit::CheckTable& table, ConsoleBackend& backend,
+                     const ConsoleContext& context);
+// The buttons that do nothing, Tab tapped and held, each closing key, the error box.
+void AddInputChecks(kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& context);
+
+// What only a console has: the signals that end it with the console's mode and text back,
+// nothing typed left on the console, a switch to another console and back, the display held
+// by another program.
+void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
+                      const ConsoleContext& context);
+
+// A guest with no display device at all.
+void AddNoDeviceChecks(kit::CheckTable& table, ConsoleBackend& backend);
+
+} // namespace console_e2e

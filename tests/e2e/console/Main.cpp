@@ -1,0 +1,63 @@
+#include "ConsoleBackend.h"
+#include "ConsoleChecks.h"
+#include "kit/CommonChecks.h"
+#include "kit/SuiteRunner.h"
+
+#include <functional>
+#include <string>
+
+using namespace console_e2e;
+
+namespace {
+
+// One suite: one guest booted for all its checks.
+using Checks = std::function<void(kit::CheckTable&, ConsoleBackend&, const ConsoleContext&)>;
+
+kit::SuiteRunner::Suite InGuest(const ConsoleContext& context, const Checks& checks) {
+    return [&context, checks](kit::CheckTable& table) {
+        Guest guest(context.Guest);
+        ConsoleBackend backend(guest, context.Program, context.ThrowingProgram);
+        table.SetPrefix(backend.Name() + ": ");
+        checks(table, backend, context);
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ConsoleContext context;
+    kit::SuiteRunner runner;
+    runner.Name = "veskora_console_e2e";
+    runner.Suites = {
+        {"floor", InGuest(context, AddFloorChecks)},
+        {"console", InGuest(context, AddConsoleChecks)},
+        // The kit's table of checks, every closing key in one of the two.
+        {"common",
+         InGuest(context, [](kit::CheckTable& table, ConsoleBackend& backend,
+                             const ConsoleContext&) { kit::AddCommonChecks(table, backend); })},
+        {"common-one-key",
+         InGuest(context,
+                 [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext&) {
+                     kit::AddCommonChecks(table, backend, kit::KeyRuns::First);
+                 })},
+        {"no-device",
+         InGuest(context, [](kit::CheckTable& table, ConsoleBackend& backend,
+                             const ConsoleContext&) { AddNoDeviceChecks(table, backend); })},
+    };
+    const auto set = [](std::string& field) {
+        return [&field](const std::string& value) { field = value; };
+    };
+    const auto setInt = [](int& field) {
+        return [&field](const std::string& value) { field = std::stoi(value); };
+    };
+    runner.Options = {
+        {"--image", {[&](const std::string& v) { context.Guest.Image = v; }, true, "DIR"}},
+        {"--display", {set(context.Guest.Display), false, "bochs|virtio|none"}},
+        {"--width", {setInt(context.Guest.Width), false, "PIXELS"}},
+        {"--height", {setInt(context.Guest.Height), false, "PIXELS"}},
+        {"--program", {set(context.Program), true, "PATH"}},
+        {"--throwing", {set(context.ThrowingProgram), true, "PATH"}},
+        {"--floor", {set(context.Floor), true, "PATH"}},
+    };
+    return runner.Main(argc, argv);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kit/Driver.h"
+
+#include <string>
+
+namespace console_e2e {
+
+// QEMU's key name (its QKeyCode) for the key an XKB keysym name stands for on a US
+// keyboard; throws for a name the guest's keyboard cannot type.
+[[nodiscard]] std::string QcodeOf(const kit::Key& key);
+
+// QEMU's name for a pointer button (its InputButton).
+[[nodiscard]] std::string QemuButtonOf(kit::Button button);
+
+} // namespace console_e2e

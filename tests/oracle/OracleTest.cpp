@@ -1,0 +1,87 @@
+// The tests' own oracle against the rules' worked examples: a wrong oracle would pass a wrong
+// program.
+#include "oracle/ExpectedScreen.h"
+#include "oracle/Patterns.h"
+#include "xharness/PixelFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace oracle {
+namespace {
+
+const xharness::PixelFormat Rgb24{0xFF0000, 0x00FF00, 0x0000FF, 24, 32};
+const xharness::PixelFormat Rgb30{0x3FF00000, 0x000FFC00, 0x000003FF, 30, 32};
+
+PixelCoding Coding24() {
+    return {[](Rgb rgb) { return Rgb24.FromRgb(rgb); },
+            [](std::uint32_t pixel) { return Rgb24.Describe(pixel); }};
+}
+
+TEST(GridLines, FallWhereTheRulesExamplesPutThem) {
+    const struct {
+        int Extent;
+        std::vector<int> Lines;
+    } cases[] = {
+        {800, {0, 100, 200, 300, 400, 500, 600, 700, 799}},
+        {600, {0, 75, 150, 225, 300, 375, 450, 525, 599}},
+        {900, {0, 112, 224, 336, 448, 560, 672, 784, 896, 899}},
+        {650, {0, 81, 162, 243, 324, 405, 486, 567, 648, 649}},
+        {8, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {5, {0, 4}}, // shorter than 8: the line at 0 and the frame
+        {1, {0}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GridLines(c.Extent), c.Lines) << c.Extent;
+    }
+}
+
+TEST(PixelFormat, TenBitChannelsAreRoundedFromEightBits) {
+    EXPECT_EQ(Rgb30.FromRgb({255, 0, 0}), 1023U << 20U);
+    EXPECT_EQ(Rgb30.FromRgb({0, 128, 0}), 514U << 10U);
+    EXPECT_EQ(Rgb30.FromRgb({0, 0, 64}), 257U); // 64 * 1023 / 255 = 256.75
+    EXPECT_EQ(Rgb24.FromRgb({58, 110, 165}), 0x3A6EA5U);
+}
+
+TEST(ExpectedScreen, GridPatternsCarryTheFrameAndLinesInTheirColour) {
+    const ExpectedScreen white(14, 800, 600, Coding24());
+    EXPECT_EQ(white.At(0, 300), 0U);   // frame, left
+    EXPECT_EQ(white.At(799, 599), 0U); // frame, bottom-right corner
+    EXPECT_EQ(white.At(100, 1), 0U);   // vertical line
+    EXPECT_EQ(white.At(1, 75), 0U);    // horizontal line
+    EXPECT_EQ(white.At(101, 76), 0xFFFFFFU);
+    const ExpectedScreen black(13, 800, 600, Coding24());
+    EXPECT_EQ(black.At(700, 525), 0xFFFFFFU);
+    EXPECT_EQ(black.At(50, 50), 0U);
+    const ExpectedScreen orange(12, 900, 650, Coding24());
+    EXPECT_EQ(orange.At(0, 0), 0xFF8040U);
+    EXPECT_EQ(orange.At(896, 648), 0xFF8040U);
+}
+
+TEST(ExpectedScreen, SaysWhereAndWhatItSaw) {
+    const ExpectedScreen expected(13, 24, 16, ColorWords());
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            pixels.push_back(expected.At(x, y));
+        }
+    }
+    EXPECT_EQ(expected.Mismatch(24, 16, pixels), std::nullopt);
+    pixels[3 * 24 + 5] = 0x0000FF; // (5, 3): red instead of black
+    pixels[4 * 24 + 7] = 0x0000FF;
+    EXPECT_EQ(expected.Mismatch(24, 16, pixels),
+              "pattern 13 on 24x16: 2 wrong pixels; first at (5, 3): 0x0000FF (BGR), expected "
+              "0x000000 (BGR)");
+    EXPECT_NE(expected.Mismatch(16, 24, pixels), std::nullopt); // the right pixels, turned
+}
+
+TEST(Stepped, ClampsAtBothEndsAndOtherPressesStay) {
+    EXPECT_EQ(Stepped(14, Step::Forward), 14);
+    EXPECT_EQ(Stepped(13, Step::Forward), 14);
+    EXPECT_EQ(Stepped(0, Step::Back), 0);
+    EXPECT_EQ(Stepped(1, Step::Back), 0);
+    EXPECT_EQ(Stepped(5, Step::None), 5);
+}
+
+} // namespace
+} // namespace oracle

@@ -1,0 +1,102 @@
+// The Win32 window system's own rules, on Windows' real window manager (Wine's here).
+#include "forms/win32/Win32WindowSystem.h"
+
+#include "forms/win32/PrimaryMonitor.h"
+#include "forms/win32/Rects.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace forms;
+using namespace forms::win32;
+
+namespace {
+
+TWindowParams Params(const char* title, bool maximized) {
+    TWindowParams params;
+    params.Bounds = {40, 30, 40 + 362, 30 + 245};
+    params.Maximized = maximized;
+    params.Title = title;
+    return params;
+}
+
+HWND HwndOf(const wchar_t* title) {
+    HWND hwnd = FindWindowW(L"VeskoraForm", title);
+    EXPECT_NE(hwnd, nullptr);
+    return hwnd;
+}
+
+TRect WindowRect(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return RectOf(r);
+}
+
+// Windows has no windows to give where there is no display (Wine without X, a service).
+#define SKIP_WITHOUT_DISPLAY()                                                                     \
+    if (GetSystemMetrics(SM_CMONITORS) == 0 || !CanCreateWindows()) {                              \
+        GTEST_SKIP() << "no display to create windows on";                                         \
+    }
+
+bool CanCreateWindows() {
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (probe == nullptr) {
+        return false;
+    }
+    DestroyWindow(probe);
+    return true;
+}
+
+std::string Describe(const TRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) +
+           " x " + std::to_string(r.Height());
+}
+
+// Handlers can destroy a window while events naming it are still queued.
+TEST(Win32WindowSystem, ForgetsTheQueuedEventsOfADestroyedWindow) {
+    SKIP_WITHOUT_DISPLAY();
+    TWin32WindowSystem system;
+    const THandle first = system.CreateWindow(Params("first", false));
+    const THandle second = system.CreateWindow(Params("second", false));
+    // Sent from this thread, each is translated at once and queued.
+    SendMessageW(HwndOf(L"first"), WM_CLOSE, 0, 0);
+    SendMessageW(HwndOf(L"second"), WM_CLOSE, 0, 0);
+    system.DestroyWindow(first);
+    const auto event = system.PollEvent();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->Kind, TEventKind::CloseRequest);
+    EXPECT_EQ(event->Window, second);
+}
+
+// Whatever moves a maximized form (a display change, an unplugged monitor, Windows' own
+// rearranging, a restore to a rectangle from before a change) leaves it on the primary monitor;
+// a form that is not maximized goes where it is put.
+TEST(Win32WindowSystem, AMaximizedFormStaysOverThePrimaryMonitor) {
+    SKIP_WITHOUT_DISPLAY();
+    TWin32WindowSystem system;
+    system.CreateWindow(Params("maximized", true));
+    system.CreateWindow(Params("designed", false));
+    HWND maximized = HwndOf(L"maximized");
+    HWND designed = HwndOf(L"designed");
+    const TRect monitor = PrimaryMonitor();
+    for (HWND hwnd : {maximized, designed}) {
+        SetWindowPos(hwnd, nullptr, 10, 20, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EXPECT_EQ(WindowRect(maximized), monitor) << Describe(WindowRect(maximized));
+    EXPECT_EQ(WindowRect(designed), (TRect{10, 20, 310, 220})) << Describe(WindowRect(designed));
+
+    // Minimized with a restore rectangle from another mode, restored: the monitor again.
+    ShowWindow(maximized, SW_SHOWMINNOACTIVE);
+    ASSERT_NE(IsIconic(maximized), FALSE);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_NE(GetWindowPlacement(maximized, &placement), FALSE);
+    placement.rcNormalPosition = {5, 5, 805, 605};
+    placement.showCmd = SW_SHOWMINNOACTIVE;
+    ASSERT_NE(SetWindowPlacement(maximized, &placement), FALSE);
+    ShowWindow(maximized, SW_RESTORE);
+    EXPECT_EQ(WindowRect(maximized), monitor) << Describe(WindowRect(maximized));
+}
+
+} // namespace

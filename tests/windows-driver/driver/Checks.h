@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Veskora.h"
+#include "Win32.h"
+
+#include <string>
+
+namespace driver {
+
+// veskora.exe's icon resource holds an image of exactly each size Windows asks for.
+void ExpectIconSizes(const std::wstring& exe);
+
+// Its window is the foreground window, within the start bound.
+void ExpectForeground(const TVeskora& veskora, HWND window);
+// Its window covers the primary monitor's rcMonitor exactly.
+void ExpectCoversMonitor(HWND window, const RECT& monitor);
+// The task bar lies below it in z-order; not checked where there is no task bar shown.
+void ExpectAboveTaskBar(HWND window);
+
+// The pattern now on screen as the driver has stepped it; checks keep it up to date.
+struct TPosition {
+    int Screen = 0;
+};
+// Steps with double clicks (and a single click for odd counts) in the middle of the monitor
+// to screen target, waiting for every step's exact screen.
+void StepTo(TPosition& position, int target, const RECT& monitor);
+// A double click with that button from where it is, and the screen that must follow.
+void DoubleClick(TPosition& position, bool right, const RECT& monitor);
+// A plain Tab leaves it running on the same screen.
+void ExpectTabStaysOpen(const TVeskora& veskora, const TPosition& position, const RECT& monitor);
+// A key ends it with status 0.
+void ExpectKeyCloses(const TVeskora& veskora, WORD virtualKey);
+
+// What Windows sends at log-off: WM_QUERYENDSESSION is answered yes, and WM_ENDSESSION ends the
+// process with status 0 before it returns to Windows (which ends whatever still runs then).
+void ExpectLogOffEndsWithZero(const TVeskora& veskora);
+
+} // namespace driver
