@@ -27,7 +27,8 @@ function(veskora_windows_program target)
   set(ico "${gen}/MAINICON.ico")
   add_custom_command(OUTPUT "${ico}"
     COMMAND "${VESKORA_XPM_TO_ICO}" "${app}/MAINICON.xpm" "${ico}"
-    DEPENDS veskora_host_tools "${app}/MAINICON.xpm"
+    # The tool's file as well as its target: a rebuilt tool must write the icon again.
+    DEPENDS veskora_host_tools "${VESKORA_XPM_TO_ICO}" "${app}/MAINICON.xpm"
     COMMENT "Writing MAINICON.ico from MAINICON.xpm" VERBATIM)
   add_custom_target(${target}_icon DEPENDS "${ico}")
 
