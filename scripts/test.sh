@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything in build/ (Release, g++) and runs every test: unit, end-to-end and install;
-# then builds every target again in RelWithDebInfo with clang++ (build-clang/) and runs the unit
-# tests there; then the unit and end-to-end tests once more on a build with AddressSanitizer and
-# UBSan, in build-asan/, where any sanitizer report, even from a process no test waits for, fails
-# the run. Warnings are errors in every one of these builds.
+# Builds everything in build/ (Release, g++) and runs every test: unit, end-to-end, static and
+# install; then builds every target again with clang++ in RelWithDebInfo with AddressSanitizer
+# and UBSan, in build-asan/, and runs the unit and end-to-end tests there, where any sanitizer
+# report, even from a process no test waits for, fails the run. Two compilers, because each
+# warns differently and each must find that the code means the same; warnings are errors in
+# both builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" run test
@@ -12,18 +13,11 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVESKORA_BUILD_TES
 cmake --build "$root/build" -j "$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
-# Another compiler warns differently; the unit tests show that the code still means the same
-# there. The fuzzed reader is built one way only (clang, its own flags), already in build/, so
-# this build leaves it out.
-clang="$root/build-clang"
-cmake -S "$root" -B "$clang" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVESKORA_BUILD_TESTS=ON -DVESKORA_WERROR=ON -DVESKORA_BUILD_FUZZ=OFF
-cmake --build "$clang" -j "$(nproc)"
-ctest --test-dir "$clang" --output-on-failure -j "$(nproc)" -L unit
-
+# The fuzzed reader is built one way only (clang, its own flags), already in build/, so this
+# build leaves it out.
 asan="$root/build-asan"
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKORA_BUILD_TESTS=ON \
-    -DVESKORA_SANITIZE=ON -DVESKORA_WERROR=ON
+cmake -S "$root" -B "$asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVESKORA_BUILD_TESTS=ON -DVESKORA_SANITIZE=ON -DVESKORA_WERROR=ON -DVESKORA_BUILD_FUZZ=OFF
 cmake --build "$asan" -j "$(nproc)"
 rm -rf "$asan/sanitizer-reports"
 status=0

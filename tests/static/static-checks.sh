@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # Runs one static checker over our own translation units in the build's compile database,
 # with zero findings allowed.
-# Usage: static-checks.sh clang-tidy|cppcheck SOURCE_DIR BUILD_DIR
+# Usage: static-checks.sh clang-tidy|cppcheck|clang-format SOURCE_DIR BUILD_DIR [program|all]
+# The scope "program" (the default) is the program and its build tools; "all" adds the tests'
+# and the benchmarks' code.
 set -euo pipefail
-tool=$1 source=$2 build=$3
-work="$build/static-$tool"
+tool=$1 source=$2 build=$3 scope=${4:-program}
+case $scope in
+program) skip='^(tests|bench)/' ;;
+all) skip='' ;;
+*) echo "static-checks.sh: unknown scope $scope" >&2; exit 2 ;;
+esac
+work="$build/static-$tool-$scope"
 mkdir -p "$work"
-cmake -DINPUT="$build/compile_commands.json" -DOUTPUT="$work/compile_commands.json" \
-    -DSOURCE_DIR="$source" -DBINARY_DIR="$build" -P "$source/tests/static/OurCompileCommands.cmake"
 jobs=$(nproc)
+case $tool in
+clang-format)
+    # Every source and header of ours, as .clang-format lays it out.
+    cd "$source"
+    find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run -Werror
+    exit
+    ;;
+esac
+cmake -DINPUT="$build/compile_commands.json" -DOUTPUT="$work/compile_commands.json" \
+    -DSOURCE_DIR="$source" -DBINARY_DIR="$build" -DSKIP="$skip" \
+    -P "$source/tests/static/OurCompileCommands.cmake"
 case $tool in
 clang-tidy)
     # Configuration from the tree's .clang-tidy; every finding is an error.

@@ -151,8 +151,8 @@ wl_buffer* WhiteBuffer(wl_shm* shm) {
     if (fd < 0 || ftruncate(fd, size) != 0) {
         return nullptr;
     }
-    void* pixels = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE,
-                        MAP_SHARED, fd, 0);
+    void* pixels =
+        mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (pixels == MAP_FAILED) {
         close(fd);
         return nullptr;
