@@ -12,6 +12,8 @@ kwin=$(command -v kwin_wayland || true)
 common=$(cd "$(dirname "$0")/../compositors/common" && pwd)
 # shellcheck source=../compositors/common/session.sh
 source "$common/session.sh"
+# shellcheck source=launcher-talk.sh
+source "$(dirname "$0")/launcher-talk.sh"
 session_begin kwin-activation 150 "$program" "$launcher" "$input"
 bin="$dir/bin"
 # A plain copy: KWin's own binary carries a file capability that a container may refuse.
@@ -42,20 +44,6 @@ mkfifo "$dir/to-launcher" "$dir/from-launcher"
   2>"$dir/launcher.err" &
 pids+=("$!")
 exec {to_launcher}>"$dir/to-launcher" {from_launcher}<"$dir/from-launcher"
-ask() {
-  echo "$1" >&"$to_launcher"
-  read -r -t 25 reply <&"$from_launcher" || fail "the launcher did not answer \"$1\""
-}
-# Waits (bounded) until the launcher says it has the keyboard ($1 = yes) or has lost it (no).
-expect_launcher_focus() {
-  local until=$((SECONDS + 20))
-  while :; do
-    ask focused
-    [ "$reply" = "$1" ] && return 0
-    [ $SECONDS -lt $until ] || fail "$2"
-    sleep 0.05
-  done
-}
 expect_launcher_focus yes "the launcher never got the keyboard"
 
 note "that Veskora takes the keyboard only through the token: this KWin (virtual) gives a new" \

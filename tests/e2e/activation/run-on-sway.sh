@@ -12,6 +12,8 @@ program=$1 launcher=$2
 common=$(cd "$(dirname "$0")/../compositors/common" && pwd)
 # shellcheck source=../compositors/common/session.sh
 source "$common/session.sh"
+# shellcheck source=launcher-talk.sh
+source "$(dirname "$0")/launcher-talk.sh"
 session_begin sway-activation 150 "$program" "$launcher"
 bin="$dir/bin"
 
@@ -23,19 +25,7 @@ assign [app_id="^veskora$"] workspace 2
 focus_on_window_activation focus
 CONFIG
 chmod a+r "$dir/config"
-user_env=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-start_as_user "$dir/sway.log" sway -c "$dir/config"
-sway_pid=$started_pid
-socket= ipc=
-until [ -n "$socket" ] && [ -n "$ipc" ]; do
-  for path in "$runtime"/wayland-? "$runtime"/sway-ipc.*.sock; do
-    [ -S "$path" ] || continue
-    case $path in */wayland-?) socket=$(basename "$path") ;; *) ipc=$path ;; esac
-  done
-  kill -0 "$sway_pid" 2>/dev/null || fail "sway ended before it was ready"
-  [ $SECONDS -lt $((deadline - 120)) ] || fail "sway made no sockets within 30 s"
-  sleep 0.05
-done
+start_sway "$dir/config"
 user_env+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc")
 
 # A keyboard on the seat for the whole run (sway has none of its own here), so that the
@@ -49,10 +39,7 @@ done
 user_cmd
 coproc LAUNCHER { exec "${ucmd[@]}" "$bin/$(basename "$launcher")" 2>"$dir/launcher.err"; }
 pids+=("$LAUNCHER_PID")
-ask() {
-  echo "$1" >&"${LAUNCHER[1]}"
-  read -r -t 25 reply <&"${LAUNCHER[0]}" || fail "the launcher did not answer \"$1\""
-}
+to_launcher=${LAUNCHER[1]} from_launcher=${LAUNCHER[0]}
 
 # Veskora's window is in sway's tree: mapped, on its workspace.
 expect_mapped() {
@@ -68,17 +55,6 @@ expect_sway_focus() {
   until as_user swaymsg '[app_id="^veskora$" con_id=__focused__] nop' >/dev/null 2>&1; do
     kill -0 "$1" 2>/dev/null || fail "Veskora ended before sway focused it"
     [ $SECONDS -lt $((deadline - 60)) ] || fail "sway never focused Veskora's window"
-    sleep 0.05
-  done
-}
-
-# Waits (bounded) until the launcher says it has the keyboard ($1 = yes) or has lost it (no).
-expect_launcher_focus() {
-  local until=$((SECONDS + 20))
-  while :; do
-    ask focused
-    [ "$reply" = "$1" ] && return 0
-    [ $SECONDS -lt $until ] || fail "$2"
     sleep 0.05
   done
 }
