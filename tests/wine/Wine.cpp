@@ -36,8 +36,9 @@ xharness::Environment Wine::Env() const {
     // VESKORA_WINEDEBUG (for example err+all,warn+all) turns Wine's own log on for a diagnosis.
     const char* debug = std::getenv("VESKORA_WINEDEBUG");
     env.Set("WINEDEBUG", debug != nullptr ? debug : "-all");
-    // No prompts for Mono and Gecko, which nothing here needs.
-    env.Set("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    // No prompts for Mono and Gecko, which nothing here needs; and no menu entries or icons
+    // for what the tests install, which Wine's menu builder would write into the real home.
+    env.Set("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
     env.Unset("WAYLAND_DISPLAY");
     if (display_.empty()) {
         env.Unset("DISPLAY");

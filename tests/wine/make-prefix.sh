@@ -2,7 +2,8 @@
 # Makes the wine tests' own Wine prefix once (about 20 s and 700 MB); later runs reuse it.
 set -euo pipefail
 prefix=$1
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# No Mono or Gecko prompts; no menu entries in the real home (see Wine.cpp).
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
 if [ -f "$prefix/system.reg" ] && [ -f "$prefix/.made" ]; then
   exit 0
