@@ -1,0 +1,31 @@
+#pragma once
+
+#include <set>
+#include <xcb/xcb.h>
+
+namespace forms::x11 {
+
+// Keeps the server's screen saver and its display power management off while a window of ours
+// is mapped (MIT-SCREEN-SAVER's suspend): unmapped, as a window manager does to a minimized
+// window, or gone, it lets go. The server counts the suspension per client and drops it when
+// the connection closes, so a program that dies lets go too. A server without the extension
+// keeps its saver, silently.
+class TScreenSaverSuspend {
+  public:
+    // Asks for the extension behind whatever is sent first; its answer is read on the first map.
+    explicit TScreenSaverSuspend(xcb_connection_t* connection);
+
+    void Mapped(xcb_window_t window);
+    void Unmapped(xcb_window_t window);
+    // Lets go whatever is still mapped, for the end of the program.
+    void Release();
+
+  private:
+    [[nodiscard]] bool Offered() const;
+    void Suspend(bool on) const;
+
+    xcb_connection_t* connection_;
+    std::set<xcb_window_t> mapped_;
+};
+
+} // namespace forms::x11
