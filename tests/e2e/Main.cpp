@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, false, "PATH"}},
         {"--icon", {[&](const std::string& v) { context.IconXpm = v; }, false, "MAINICON.xpm"}},
         {"--shots", {[&](const std::string& v) { context.Shots = v; }, false, "DIR"}},
+        {"--fake-screen-saver",
+         {[&](const std::string& v) { context.FakeScreenSaver = v; }, false, "PATH"}},
     };
     runner.SkipReason = [](const std::string& suite) -> std::string {
         if (suite == "xorg-two-monitors" && geteuid() != 0) {

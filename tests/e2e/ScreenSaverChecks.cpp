@@ -2,11 +2,14 @@
 #include "ProgramUnderTest.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "xharness/FindExecutable.h"
+#include "xharness/TempDir.h"
 #include "xharness/Wait.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <xcb/screensaver.h>
@@ -44,6 +47,47 @@ void ExpectSaverStarts(xharness::Connection& x, const std::string& when) {
                     std::to_string(kit::StateBound.count() / 1000) + " s " + when);
 }
 
+// A session bus of the check's own with a screen saver on it that logs each call.
+class SessionSaver {
+  public:
+    explicit SessionSaver(const std::string& fake)
+        : address_("unix:path=" + (dir_ / "bus").string()),
+          bus_(Launch(xharness::FindExecutable("dbus-daemon"),
+                      {"--session", "--nofork", "--nopidfile", "--address=" + address_})) {
+        kit::Expect(xharness::WaitUntil([&] { return std::filesystem::exists(dir_ / "bus"); },
+                                        kit::StateBound),
+                    "dbus-daemon did not listen: " + bus_->StandardError());
+        saver_ = Launch(fake, {});
+        kit::Expect(xharness::WaitUntil([&] { return Said("ready"); }, kit::StateBound),
+                    "the screen saver did not take its name: " + saver_->StandardError());
+    }
+
+    [[nodiscard]] const std::string& Address() const { return address_; }
+    [[nodiscard]] bool Said(const std::string& line) const {
+        return saver_->StandardOutput().find(line + "\n") != std::string::npos;
+    }
+    void ExpectSaid(const std::string& line, const std::string& when) const {
+        kit::Expect(xharness::WaitUntil([&] { return Said(line); }, kit::StateBound),
+                    "the session's screen saver was not asked \"" + line + "\" " + when +
+                        "; it was asked: " + saver_->StandardOutput());
+    }
+
+  private:
+    [[nodiscard]] std::unique_ptr<xharness::Process> Launch(const std::string& path,
+                                                            std::vector<std::string> args) const {
+        xharness::ProcessLaunch launch;
+        launch.Path = path;
+        launch.Args = std::move(args);
+        launch.Env.Set("DBUS_SESSION_BUS_ADDRESS", address_);
+        return std::make_unique<xharness::Process>(launch);
+    }
+
+    xharness::TempDir dir_;
+    std::string address_;
+    std::unique_ptr<xharness::Process> bus_;
+    std::unique_ptr<xharness::Process> saver_;
+};
+
 } // namespace
 
 void AddScreenSaverChecks(kit::CheckTable& table, xharness::Desktop& desktop,
@@ -72,6 +116,28 @@ void AddScreenSaverChecks(kit::CheckTable& table, xharness::Desktop& desktop,
         run.Process().Signal(SIGTERM);
         run.ExpectCleanExit();
     });
+    table.Run("on a session bus, the session's saver is held off while it shows, not minimized",
+              [&] {
+                  if (context.FakeScreenSaver.empty()) {
+                      throw kit::NotChecked("built without sd-bus: no session's saver to ask");
+                  }
+                  const SessionSaver saver(context.FakeScreenSaver);
+                  kit::ProgramCommand command;
+                  command.Program = context.Program;
+                  command.Env = desktop.ProgramEnvironment();
+                  command.Env.Set("DBUS_SESSION_BUS_ADDRESS", saver.Address());
+                  ProgramUnderTest run(desktop, command);
+                  run.ExpectPattern();
+                  saver.ExpectSaid("Inhibit Veskora 1", "with the pattern shown");
+                  run.Driver().Minimize();
+                  saver.ExpectSaid("UnInhibit 1", "when minimized");
+                  run.Driver().Restore();
+                  run.ExpectPattern();
+                  saver.ExpectSaid("Inhibit Veskora 2", "when restored");
+                  run.Process().Signal(SIGTERM);
+                  run.ExpectCleanExit();
+                  saver.ExpectSaid("UnInhibit 2", "at the end");
+              });
 }
 
 } // namespace e2e

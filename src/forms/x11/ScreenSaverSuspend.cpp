@@ -35,11 +35,12 @@ bool TScreenSaverSuspend::Offered() const {
 // Only where offered: XCB closes the connection on a request of an absent extension. A server
 // of version 1.0, without suspend, answers BadRequest, an error the event loop passes over.
 // Flushed at once: it comes from an event, and the loop flushes only before it reads events.
-void TScreenSaverSuspend::Suspend(bool on) const {
+void TScreenSaverSuspend::Suspend(bool on) {
     if (Offered()) {
         xcb_screensaver_suspend(connection_, on ? 1U : 0U);
         xcb_flush(connection_);
     }
+    session_.Hold(on);
 }
 
 } // namespace forms::x11

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "forms/sessionbus/SessionInhibit.h"
+
 #include <set>
 #include <xcb/xcb.h>
 
 namespace forms::x11 {
 
 // Keeps the server's screen saver and its display power management off while a window of ours
-// is mapped (MIT-SCREEN-SAVER's suspend): unmapped, as a window manager does to a minimized
-// window, or gone, it lets go. The server counts the suspension per client and drops it when
-// the connection closes, so a program that dies lets go too. A server without the extension
-// keeps its saver, silently.
+// is mapped (MIT-SCREEN-SAVER's suspend), and the session's own saver where the desktop has one
+// on the session bus: unmapped, as a window manager does to a minimized window, or gone, it
+// lets go. The server counts the suspension per client and drops it when the connection
+// closes, as the session's saver does with a client that leaves the bus, so a program that
+// dies lets go too. Where either is missing the other still holds, silently.
 class TScreenSaverSuspend {
   public:
     // Asks for the extension behind whatever is sent first; its answer is read on the first map.
@@ -22,9 +25,10 @@ class TScreenSaverSuspend {
 
   private:
     [[nodiscard]] bool Offered() const;
-    void Suspend(bool on) const;
+    void Suspend(bool on);
 
     xcb_connection_t* connection_;
+    sessionbus::TSessionInhibit session_;
     std::set<xcb_window_t> mapped_;
 };
 
