@@ -24,7 +24,7 @@ constexpr auto Watched = std::chrono::seconds(2 * SaverSeconds);
 
 // The server's own word on its saver; the e2e program sends no input meanwhile, so only the
 // idle time and the program's suspension decide it.
-bool SaverOn(xharness::Connection& x) {
+bool SaverOn(const xharness::Connection& x) {
     const std::unique_ptr<xcb_screensaver_query_info_reply_t, decltype(&std::free)> info(
         xcb_screensaver_query_info_reply(x.Raw(), xcb_screensaver_query_info(x.Raw(), x.Root()),
                                          nullptr),
@@ -34,13 +34,13 @@ bool SaverOn(xharness::Connection& x) {
 }
 
 // Also wakes a saver that an earlier check left on and starts the idle time afresh.
-void SetSaverTimeout(xharness::Connection& x) {
+void SetSaverTimeout(const xharness::Connection& x) {
     xcb_set_screen_saver(x.Raw(), SaverSeconds, 0, XCB_BLANKING_PREFERRED, XCB_EXPOSURES_ALLOWED);
     xcb_force_screen_saver(x.Raw(), XCB_SCREEN_SAVER_RESET);
     x.Sync();
 }
 
-void ExpectSaverStarts(xharness::Connection& x, const std::string& when) {
+void ExpectSaverStarts(const xharness::Connection& x, const std::string& when) {
     kit::Expect(xharness::WaitUntil([&] { return SaverOn(x); }, kit::StateBound,
                                     std::chrono::milliseconds(100)),
                 "the screen saver did not start within " +
@@ -92,7 +92,7 @@ class SessionSaver {
 
 void AddScreenSaverChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                           const SuiteContext& context) {
-    auto& x = desktop.X();
+    const auto& x = desktop.X();
     table.Run("the screen saver stays off while the pattern shows, and starts after the end", [&] {
         SetSaverTimeout(x);
         ProgramUnderTest run(desktop, context.Program);

@@ -34,9 +34,10 @@ bool Inhibited(sd_bus* bus, const char* application, const char* reason, std::ui
     sd_bus_message* call = NewCall(bus, "Inhibit");
     sd_bus_message* reply = nullptr;
     const bool inhibited = call != nullptr &&
-                           sd_bus_message_append(call, "ss", application, reason) >= 0 &&
+                           sd_bus_message_append_basic(call, 's', application) >= 0 &&
+                           sd_bus_message_append_basic(call, 's', reason) >= 0 &&
                            sd_bus_call(bus, call, CallMicroseconds, nullptr, &reply) >= 0 &&
-                           sd_bus_message_read(reply, "u", &cookie) >= 0;
+                           sd_bus_message_read_basic(reply, 'u', &cookie) > 0;
     sd_bus_message_unref(reply);
     sd_bus_message_unref(call);
     return inhibited;
@@ -61,7 +62,7 @@ void* Inhibit(const char* application, const char* reason) {
 void Release(void* held) {
     auto* inhibition = static_cast<TInhibition*>(held);
     sd_bus_message* call = NewCall(inhibition->Bus, "UnInhibit");
-    if (call != nullptr && sd_bus_message_append(call, "u", inhibition->Cookie) >= 0) {
+    if (call != nullptr && sd_bus_message_append_basic(call, 'u', &inhibition->Cookie) >= 0) {
         (void)sd_bus_call(inhibition->Bus, call, CallMicroseconds, nullptr, nullptr);
     }
     sd_bus_message_unref(call);
