@@ -18,12 +18,22 @@ namespace {
 constexpr int IdleSeconds = 3;
 constexpr auto Watched = std::chrono::seconds(2 * IdleSeconds);
 
-// swayidle prints a line each time sway tells it the seat has been idle for IdleSeconds.
+// swayidle prints a line each time sway tells it the seat has been idle for IdleSeconds;
+// returned once its debug log says sway has the timeout, so that the time runs from before the
+// program starts.
 std::unique_ptr<xharness::Process> StartIdleWatch() {
     xharness::ProcessLaunch launch;
     launch.Path = xharness::FindExecutable("swayidle");
     launch.Args = {"-d", "timeout", std::to_string(IdleSeconds), "echo idle"};
-    return std::make_unique<xharness::Process>(launch);
+    auto watch = std::make_unique<xharness::Process>(launch);
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        return watch->StandardError().find("Register with timeout") !=
+                               std::string::npos;
+                    },
+                    kit::StateBound, std::chrono::milliseconds(20)),
+                "swayidle did not register its timeout: " + watch->StandardError());
+    return watch;
 }
 
 bool WentIdle(const xharness::Process& watch) {
