@@ -143,9 +143,9 @@ void XDriver::Press(kit::Button button) {
 }
 
 // Each click waits for the window manager like any press (WindowManager::Sync): a second click
-// sent while openbox is still busy with the first was seen lost on a loaded machine, and X
-// merges no presses, so two presses are a double click to the program at any pace. Without a
-// window manager the two go at full speed.
+// sent while openbox still held the first was seen lost on a loaded machine, and X merges no
+// presses, so two presses are a double click to the program at any pace. Without a window
+// manager the two go at full speed.
 void XDriver::DoubleClick(kit::Button button) {
     Press(button);
     Press(button);

@@ -23,9 +23,10 @@ class WindowManager {
     // Returns once openbox has handled every event sent to it before the call: a round trip
     // through its queue (_NET_REQUEST_FRAME_EXTENTS on a window of ours). openbox holds each
     // press on a client (a synchronous grab, for its Focus and Raise bindings) until it has
-    // handled it, and presses that reach it while it is still busy with the one before can be
-    // lost: on a loaded machine about one burst of quick clicks in twenty lost some, none
-    // without openbox or with a plain client holding the same grab, none paced with this.
+    // handled it and replays it, and presses that reach the server while it holds one can be
+    // lost: on a loaded machine about one burst of quick clicks in twenty lost some, fewer
+    // with a plain client that only holds and replays (setting the focus first, as openbox
+    // does, loses more), none without a grab, none paced with this.
     void Sync();
 
   private:
