@@ -253,13 +253,13 @@ int TLogindSession::OnPause(sd_bus_message* message, void* data, sd_bus_error* /
 
 // The display comes back on the descriptor it had; the input devices are taken anew.
 int TLogindSession::OnResume(sd_bus_message* message, void* data, sd_bus_error* /*error*/) {
-    auto& self = *static_cast<TLogindSession*>(data);
     std::uint32_t high = 0;
     std::uint32_t low = 0;
     if (sd_bus_message_read(message, "uu", &high, &low) < 0) {
         return 0;
     }
     if (high == DrmMajor) {
+        auto& self = *static_cast<TLogindSession*>(data);
         self.active_ = true;
         self.changes_.Resumed = true;
     }

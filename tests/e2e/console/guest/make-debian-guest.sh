@@ -13,16 +13,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${VESKORA_CONSOLE_DEBIAN_CACHE:-$1}
 shift
 
-# The packages that hold the programs' libraries and those of the modules beside them.
+# The packages that hold the programs' libraries and those of the modules beside them, asked
+# of dpkg at once by every name a library may be known under on a merged /usr.
 library_packages() {
   local program dir
   for program in "$@"; do
     dir=$(dirname "$program")
     ldd "$program" "$dir"/*.so 2>/dev/null | grep -o '/[^ ]*\.so[^ ]*' || true
   done | sort -u | while read -r lib; do
-    dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null ||
-      dpkg -S "/usr$lib" 2>/dev/null || true
-  done | sed 's/:.*//' | sort -u
+    echo "$lib"
+    echo "/usr$lib"
+    readlink -f "$lib"
+  done | sort -u | xargs -r dpkg -S 2>/dev/null | sed 's/:.*//' | sort -u
 }
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 # The fonts the error box draws with.
@@ -136,6 +138,9 @@ for unit in apt-daily.timer apt-daily-upgrade.timer dpkg-db-backup.timer e2scrub
   systemd-timesyncd.service; do
   ln -sf /dev/null "$units/$unit"
 done
+# The journal in memory only: nothing is kept across boots of a read-only image anyway.
+mkdir -p "$root/etc/systemd/journald.conf.d"
+printf '[Journal]\nStorage=volatile\n' >"$root/etc/systemd/journald.conf.d/veskora.conf"
 # The controller's serial port belongs to the user, so that it needs no group either.
 echo 'KERNEL=="ttyS1", OWNER="veskora", MODE="0600"' >"$root/etc/udev/rules.d/70-veskora.rules"
 install -m 0755 "$here/debian-controller" "$root/usr/local/bin/veskora-controller"
