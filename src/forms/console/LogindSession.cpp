@@ -60,8 +60,8 @@ struct TReply {
 [[nodiscard]] std::string CallerSession(std::string& seat) {
     char* session = nullptr;
     if (sd_pid_get_session(0, &session) < 0) {
-        throw std::runtime_error("it was not started from a login session (a service, a job or "
-                                 "a desktop's terminal has none on a console)");
+        throw std::runtime_error(
+            "it was not started from a login session (a service or a scheduled job has none)");
     }
     std::string id = Owned(session);
     char* seatName = nullptr;

@@ -32,6 +32,25 @@ void Type(Guest& guest, const std::string& word) {
     guest.Tap("ret");
 }
 
+// Started by the user's service manager: the same user, but outside the login session.
+std::string StartedOutsideTheSession(Guest& guest, const std::string& program) {
+    const auto started =
+        guest.Line().Shell("rm -f /tmp/outside.*; systemd-run --user --quiet --collect sh -c '" +
+                           program + " 2>/tmp/outside.err; echo $? >/tmp/outside.status'");
+    kit::Expect(started.Status == 0, "systemd-run did not start it: " + started.Text());
+    std::string status;
+    const bool ended = xharness::WaitUntil(
+        [&] {
+            const auto read = guest.Line().Shell("cat /tmp/outside.status");
+            status = read.Lines.empty() ? std::string() : read.Lines.front();
+            return read.Status == 0 && !status.empty();
+        },
+        kit::ExitBound, std::chrono::milliseconds(200));
+    kit::Expect(ended, "it did not end");
+    kit::Expect(status == "1", "it ended with " + status + ", not 1");
+    return guest.Line().Shell("cat /tmp/outside.err").Text();
+}
+
 } // namespace
 
 void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
@@ -70,6 +89,14 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
         again.Drive().Tap({"q"});
         (void)again.ExpectExit(0, "q");
         again.ExpectConsoleBack();
+    });
+    table.Run("started outside any login session: one line saying so, status 1", [&] {
+        const std::string error = StartedOutsideTheSession(guest, context.Program);
+        std::printf("    standard error: %s", error.c_str());
+        kit::Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
+                    "standard error is not one line starting \"Veskora: \": " + error);
+        kit::Expect(error.find("not started from a login session") != std::string::npos,
+                    "the line does not say it is not in a login session: " + error);
     });
     table.Run("a line typed on the console afterwards reaches the login shell", [&] {
         {
