@@ -37,7 +37,7 @@ struct TBusError {
     [[nodiscard]] std::string Text(int code) const {
         return Error.message != nullptr ? Error.message : std::strerror(-code);
     }
-    sd_bus_error Error = SD_BUS_ERROR_NULL;
+    sd_bus_error Error{nullptr, nullptr, 0}; // SD_BUS_ERROR_NULL, which is C only
 };
 
 struct TReply {

@@ -34,10 +34,7 @@ TSeatLog& SeatLog() {
 __attribute__((format(printf, 2, 0))) void KeepSeatLog(libseat_log_level level, const char* format,
                                                        va_list args) {
     std::array<char, 256> line{};
-    va_list copy;
-    va_copy(copy, args);
-    (void)std::vsnprintf(line.data(), line.size(), format, copy);
-    va_end(copy);
+    (void)std::vsnprintf(line.data(), line.size(), format, args); // libseat ends the list
     // "[file:line] message": the message alone.
     std::string_view text(line.data());
     if (const auto end = text.find("] "); text.starts_with('[') && end != std::string_view::npos) {
