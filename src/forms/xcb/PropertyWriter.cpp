@@ -1,6 +1,6 @@
-#include "forms/x11/PropertyWriter.h"
+#include "forms/xcb/PropertyWriter.h"
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 void TPropertyWriter::Bytes(xcb_atom_t property, xcb_atom_t type, std::string_view bytes) const {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property, type, 8,
@@ -13,4 +13,4 @@ void TPropertyWriter::Words(xcb_atom_t property, xcb_atom_t type,
                         static_cast<std::uint32_t>(words.size()), words.data());
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb

@@ -1,12 +1,12 @@
-#include "forms/x11/Atoms.h"
+#include "forms/xcb/Atoms.h"
 
-#include "forms/x11/Reply.h"
+#include "forms/xcb/Reply.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 TAtoms TAtoms::Intern(xcb_connection_t* connection) {
     TAtoms atoms;
@@ -45,4 +45,4 @@ TAtoms TAtoms::Intern(xcb_connection_t* connection) {
     return atoms;
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb

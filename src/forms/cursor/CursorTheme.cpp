@@ -1,4 +1,4 @@
-#include "forms/x11/CursorTheme.h"
+#include "forms/cursor/CursorTheme.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace forms::x11 {
+namespace forms::cursor {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::optional<TCursorImage> LoadThemeCursor(const std::string& theme, const std:
     return Find(SearchPath(), theme, name, size, 0);
 }
 
-} // namespace forms::x11
+} // namespace forms::cursor

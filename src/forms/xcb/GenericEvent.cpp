@@ -1,6 +1,6 @@
-#include "forms/x11/GenericEvent.h"
+#include "forms/xcb/GenericEvent.h"
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 xcb_window_t EventWindow(const xcb_generic_event_t& event) {
     switch (ResponseTypeOf(event)) {
@@ -27,4 +27,4 @@ xcb_window_t EventWindow(const xcb_generic_event_t& event) {
     }
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb

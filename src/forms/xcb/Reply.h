@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 struct TFree {
     void operator()(void* p) const { std::free(p); } // NOLINT(cppcoreguidelines-no-malloc)
@@ -12,4 +12,4 @@ struct TFree {
 // An XCB reply, which the caller owns and frees with free().
 template <class T> using TReply = std::unique_ptr<T, TFree>;
 
-} // namespace forms::x11
+} // namespace forms::xcb

@@ -2,7 +2,7 @@
 
 #include <xcb/xcb.h>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // The atoms the window system names, interned together in one round trip.
 struct TAtoms {
@@ -26,4 +26,4 @@ struct TAtoms {
     [[nodiscard]] static TAtoms Intern(xcb_connection_t* connection);
 };
 
-} // namespace forms::x11
+} // namespace forms::xcb

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // How a true-colour visual packs red, green and blue into a pixel value, from its channel masks.
 class TPixelFormat {
@@ -27,4 +27,4 @@ class TPixelFormat {
     TChannel blue_;
 };
 
-} // namespace forms::x11
+} // namespace forms::xcb

@@ -1,4 +1,4 @@
-#include "forms/x11/CursorTheme.h"
+#include "forms/cursor/CursorTheme.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using forms::x11::LoadThemeCursor;
-using forms::x11::ParseXcursor;
+using forms::cursor::LoadThemeCursor;
+using forms::cursor::ParseXcursor;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace forms::x11 {
+namespace forms::cursor {
 
 // One cursor image as an Xcursor file holds it: premultiplied ARGB, row by row.
 struct TCursorImage {
@@ -26,4 +26,4 @@ LoadThemeCursor(const std::string& theme, const std::string& name, std::uint32_t
 [[nodiscard]] std::optional<TCursorImage> ParseXcursor(const std::vector<char>& file,
                                                        std::uint32_t size);
 
-} // namespace forms::x11
+} // namespace forms::cursor

@@ -1,6 +1,6 @@
-#include "forms/x11/WmHints.h"
+#include "forms/xcb/WmHints.h"
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<std::uint32_t> IconProperty(const TIcon& icon) {
     return data;
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb

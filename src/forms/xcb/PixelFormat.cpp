@@ -1,8 +1,8 @@
-#include "forms/x11/PixelFormat.h"
+#include "forms/xcb/PixelFormat.h"
 
 #include <bit>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 TPixelFormat::TPixelFormat(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask)
     : red_(ChannelOf(redMask)), green_(ChannelOf(greenMask)), blue_(ChannelOf(blueMask)) {}
@@ -29,4 +29,4 @@ std::uint32_t TPixelFormat::Place(std::uint8_t value, TChannel channel) {
     return static_cast<std::uint32_t>(scaled << channel.Shift);
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb

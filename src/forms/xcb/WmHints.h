@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // WM_NORMAL_HINTS asking for this exact place and size (user-chosen, so window managers keep it).
 [[nodiscard]] std::array<std::uint32_t, 18> NormalHints(const TRect& bounds, bool fixedSize);
@@ -24,4 +24,4 @@ namespace forms::x11 {
 // _NET_WM_ICON: width, height, then the ARGB pixels row by row; empty for an empty icon.
 [[nodiscard]] std::vector<std::uint32_t> IconProperty(const TIcon& icon);
 
-} // namespace forms::x11
+} // namespace forms::xcb

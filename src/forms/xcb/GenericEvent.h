@@ -5,7 +5,7 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // What every XCB event shares. The top bit of an event's response type marks one sent by another
 // client (SendEvent); it is handled as the event it carries.
@@ -34,4 +34,4 @@ template <class T> [[nodiscard]] std::array<char, 32> SentBytes(const T& event) 
 // The window a core event is about; XCB_NONE for events that name none.
 [[nodiscard]] xcb_window_t EventWindow(const xcb_generic_event_t& event);
 
-} // namespace forms::x11
+} // namespace forms::xcb

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <xcb/xcb.h>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // Replaces properties of one window; every call is one request, sent with the next flush.
 class TPropertyWriter {
@@ -21,4 +21,4 @@ class TPropertyWriter {
     xcb_window_t window_;
 };
 
-} // namespace forms::x11
+} // namespace forms::xcb

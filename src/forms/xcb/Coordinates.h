@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace forms::x11 {
+namespace forms::xcb {
 
 // X carries positions in 16 signed bits and sizes in 16 unsigned ones: a value beyond them is
 // clamped to the nearest one the protocol can say, never wrapped round to a far-off one.
@@ -18,4 +18,4 @@ namespace forms::x11 {
         std::clamp<int>(v, 0, std::numeric_limits<std::uint16_t>::max()));
 }
 
-} // namespace forms::x11
+} // namespace forms::xcb
