@@ -21,7 +21,7 @@ std::uint32_t TFrame::At(int x, int y) const {
            0xFFFFFFU;
 }
 
-bool TFrame::Shows(const probe::TLook& look) const {
+bool TFrame::Shows(const bench::TLook& look) const {
     for (const auto& check : look.Checks) {
         if (check.X < 0 || check.Y < 0 || check.X >= Width || check.Y >= Height ||
             At(check.X, check.Y) != check.Raw) {

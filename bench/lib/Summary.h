@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace probe {
+namespace bench {
 
 // Median, 90th percentile (nearest rank) and maximum of a set of timings.
 struct TSummary {
@@ -15,4 +15,4 @@ struct TSummary {
 
 [[nodiscard]] TSummary Summarize(std::vector<double> values);
 
-} // namespace probe
+} // namespace bench

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace probe {
+namespace bench {
 
 namespace {
 
@@ -19,6 +19,7 @@ std::string ReadProc(pid_t pid, const char* file) {
     return text.str();
 }
 
+// A field of status by its name; never the first line, which is the command's name.
 long StatusField(const std::string& status, const std::string& name) {
     const auto at = status.find("\n" + name + ":");
     if (at == std::string::npos) {
@@ -27,29 +28,41 @@ long StatusField(const std::string& status, const std::string& name) {
     return std::stol(status.substr(at + name.size() + 2));
 }
 
-// Fields 14 and 15 of stat, counted after the command name, which may hold spaces.
+// Fields 14 and 15 of stat, counted after the command name, which may hold spaces and
+// parentheses of its own.
 long CpuTicks(const std::string& stat) {
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    const auto end = stat.rfind(')');
+    if (end == std::string::npos) {
+        throw std::runtime_error("/proc stat has no command name");
+    }
+    std::istringstream fields(stat.substr(end + 1));
     std::string field;
     for (int i = 3; i < 14; ++i) {
         fields >> field;
     }
     long utime = 0;
     long stime = 0;
-    fields >> utime >> stime;
+    if (!(fields >> utime >> stime)) {
+        throw std::runtime_error("/proc stat is cut short");
+    }
     return utime + stime;
 }
 
 } // namespace
 
-TProcessSample SampleProcess(pid_t pid) {
-    const std::string status = ReadProc(pid, "status");
+TProcessSample ParseProcessSample(const std::string& stat, const std::string& status) {
     TProcessSample sample;
-    sample.CpuTicks = CpuTicks(ReadProc(pid, "stat"));
+    sample.CpuTicks = CpuTicks(stat);
     sample.Switches = StatusField(status, "voluntary_ctxt_switches") +
                       StatusField(status, "nonvoluntary_ctxt_switches");
     sample.PeakRssKb = StatusField(status, "VmHWM");
+    sample.RssKb = StatusField(status, "VmRSS");
     return sample;
 }
 
-} // namespace probe
+TProcessSample SampleProcess(pid_t pid) {
+    const std::string status = ReadProc(pid, "status");
+    return ParseProcessSample(ReadProc(pid, "stat"), status);
+}
+
+} // namespace bench

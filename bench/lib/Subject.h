@@ -6,12 +6,12 @@
 #include <vector>
 #include <xharness/PixelFormat.h>
 
-namespace probe {
+namespace bench {
 
 // One press of a walk: the button and what the screen must show afterwards. Screen is the
 // position the program is on after the press.
 struct TStep {
-    int Button = 0; // X button number: 1 left, 3 right
+    int Button = 0; // X button number (1 left, 3 right), as every benchmark's input takes it
     int Screen = 0;
     TLook Look;
 };
@@ -42,8 +42,8 @@ struct TProbePoints {
 [[nodiscard]] TSubject FloorSubject(const std::string& path, const TProbePoints& points,
                                     const xharness::PixelFormat& format, int presses);
 
-// Veskora: pattern 0 first; the presses run right from 0 to 14 and back again, so that every
-// press changes the colour and the walk passes every screen, the two grid screens included.
+// Veskora: pattern 0 first, then the oracle's walk there and back (every press changes the
+// colour, and the walk passes every screen, the two grid screens included).
 [[nodiscard]] TSubject VeskoraSubject(const std::string& path, const TProbePoints& points,
                                       const xharness::PixelFormat& format, int presses);
 
@@ -51,4 +51,4 @@ struct TProbePoints {
 [[nodiscard]] TLook RootLook(const TProbePoints& points, const xharness::PixelFormat& format);
 [[nodiscard]] std::uint32_t RootPixel(const xharness::PixelFormat& format);
 
-} // namespace probe
+} // namespace bench

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace probe {
+namespace bench {
 
 TSummary Summarize(std::vector<double> values) {
     TSummary summary;
@@ -20,4 +20,4 @@ TSummary Summarize(std::vector<double> values) {
     return summary;
 }
 
-} // namespace probe
+} // namespace bench

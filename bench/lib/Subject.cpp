@@ -1,8 +1,9 @@
 #include "Subject.h"
 
 #include "oracle/Patterns.h"
+#include "oracle/Walk.h"
 
-namespace probe {
+namespace bench {
 
 namespace {
 
@@ -18,7 +19,7 @@ TLook Solid(const std::string& name, const TProbePoints& p, std::uint32_t raw) {
 TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat& format) {
     const std::string name = "pattern " + std::to_string(index);
     // What must show, from the tests' own table rather than the program's.
-    const auto background = format.FromRgb(oracle::PatternRgb.at(static_cast<std::size_t>(index)));
+    const auto background = format.FromRgb(oracle::Background(index));
     TLook look = Solid(name, p, background);
     if (oracle::HasGrid(index)) {
         // Complete means the last line drawn and the frame's bottom-right pixel are there too.
@@ -30,9 +31,20 @@ TLook PatternLook(int index, const TProbePoints& p, const xharness::PixelFormat&
     return look;
 }
 
+namespace {
+
+// The last horizontal line before the frame's far edge.
+int LastInnerLine(int height) {
+    const auto rows = oracle::GridLines(height);
+    return rows.size() >= 2 ? rows[rows.size() - 2] : 0;
+}
+
+} // namespace
+
 TProbePoints::TProbePoints(int width, int height)
-    : Width(width), Height(height), CellX(width / 16), CellY(height / 16), LineY(7 * (height / 8)),
-      PointerX(width / 2 + width / 16), PointerY(height / 2 + height / 16) {}
+    : Width(width), Height(height), CellX(width / 16), CellY(height / 16),
+      LineY(LastInnerLine(height)), PointerX(width / 2 + width / 16),
+      PointerY(height / 2 + height / 16) {}
 
 TSubject FloorSubject(const std::string& path, const TProbePoints& points,
                       const xharness::PixelFormat& format, int presses) {
@@ -50,15 +62,9 @@ TSubject FloorSubject(const std::string& path, const TProbePoints& points,
 TSubject VeskoraSubject(const std::string& path, const TProbePoints& points,
                         const xharness::PixelFormat& format, int presses) {
     TSubject subject{"veskora", path, PatternLook(0, points, format), {}};
-    int index = 0;
-    int direction = 1;
-    for (int i = 0; i < presses; ++i) {
-        if (index + direction < 0 || index + direction > oracle::LastPattern) {
-            direction = -direction;
-        }
-        index += direction;
-        subject.Walk.push_back(
-            {direction > 0 ? RightButton : LeftButton, index, PatternLook(index, points, format)});
+    for (const auto& step : oracle::ThereAndBack(presses)) {
+        subject.Walk.push_back({step.Press == oracle::Step::Forward ? RightButton : LeftButton,
+                                step.Pattern, PatternLook(step.Pattern, points, format)});
     }
     return subject;
 }
@@ -71,4 +77,4 @@ TLook RootLook(const TProbePoints& points, const xharness::PixelFormat& format) 
     return Solid("the bare root window", points, RootPixel(format));
 }
 
-} // namespace probe
+} // namespace bench

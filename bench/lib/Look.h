@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace probe {
+namespace bench {
 
 // One pixel of the screen and the raw value it must have.
 struct TPixelCheck {
@@ -20,4 +20,4 @@ struct TLook {
     std::vector<TPixelCheck> Checks;
 };
 
-} // namespace probe
+} // namespace bench

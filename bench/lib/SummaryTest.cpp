@@ -22,7 +22,7 @@ TEST(ProbeSummary, MedianP90AndMaxOfTables) {
         {{4, 1, 3, 2, 11, 5, 6, 7, 8, 9, 10}, 6.0, 10.0, 11.0},
     };
     for (const auto& c : cases) {
-        const auto s = probe::Summarize(c.Values);
+        const auto s = bench::Summarize(c.Values);
         EXPECT_EQ(s.Count, c.Values.size());
         EXPECT_DOUBLE_EQ(s.Median, c.Median) << c.Values.size() << " values";
         EXPECT_DOUBLE_EQ(s.P90, c.P90) << c.Values.size() << " values";
@@ -31,7 +31,7 @@ TEST(ProbeSummary, MedianP90AndMaxOfTables) {
 }
 
 TEST(ProbeSummary, NothingMeasuredGivesZeros) {
-    const auto s = probe::Summarize({});
+    const auto s = bench::Summarize({});
     EXPECT_EQ(s.Count, 0U);
     EXPECT_EQ(s.Median, 0.0);
     EXPECT_EQ(s.Max, 0.0);
