@@ -22,13 +22,14 @@ class TInputSurface {
     [[nodiscard]] virtual double PixelScale() const = 0;
     [[nodiscard]] virtual TSize DeviceSize() const = 0;
 
+    virtual ~TInputSurface() = default;
+
   protected:
     TInputSurface() = default;
     TInputSurface(const TInputSurface&) = default;
     TInputSurface& operator=(const TInputSurface&) = default;
     TInputSurface(TInputSurface&&) = default;
     TInputSurface& operator=(TInputSurface&&) = default;
-    ~TInputSurface() = default;
 };
 
 // Everything the user and the compositor do to our windows, made into the form library's

@@ -31,7 +31,7 @@ class TToplevel final : public TInputSurface {
     TToplevel& operator=(const TToplevel&) = delete;
     TToplevel(TToplevel&&) = delete;
     TToplevel& operator=(TToplevel&&) = delete;
-    ~TToplevel();
+    ~TToplevel() override;
 
     void Show();
     void Hide();
