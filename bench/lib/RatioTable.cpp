@@ -43,8 +43,13 @@ TRow RatioRow(std::string measure, std::string screen, double floor, double vesk
 
 TRow CountRow(std::string measure, std::string screen, long floor, long veskora,
               std::optional<long> limit) {
-    TRow row{std::move(measure), std::move(screen), std::to_string(floor), std::to_string(veskora),
-             "",                 "",                ""};
+    TRow row{std::move(measure),
+             std::move(screen),
+             std::to_string(floor),
+             std::to_string(veskora),
+             "",
+             "",
+             ""};
     if (limit) {
         row.Target = *limit == 0 ? "0" : "≤ " + std::to_string(*limit);
         row.Met = YesNo(veskora <= *limit);

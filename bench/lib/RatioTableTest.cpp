@@ -17,8 +17,10 @@ TEST(RatioTable, RatiosAgainstTheirTargets) {
         std::string Met;
     };
     const std::vector<TCase> cases{
-        {2.0, 2.6, 1.3, "1.30x", "≤ 1.3x", "yes"},  {2.0, 2.7, 1.3, "1.35x", "≤ 1.3x", "**no**"},
-        {0.0, 1.0, 2.0, "-", "≤ 2.0x", "**no**"},   {2.0, 9.0, 0.0, "4.50x", "", ""},
+        {2.0, 2.6, 1.3, "1.30x", "≤ 1.3x", "yes"},
+        {2.0, 2.7, 1.3, "1.35x", "≤ 1.3x", "**no**"},
+        {0.0, 1.0, 2.0, "-", "≤ 2.0x", "**no**"},
+        {2.0, 9.0, 0.0, "4.50x", "", ""},
     };
     for (const auto& c : cases) {
         const auto row = bench::RatioRow("m", "s", c.Floor, c.Veskora, c.Limit);
@@ -35,8 +37,8 @@ TEST(RatioTable, CountsAndTheMarkdown) {
     EXPECT_EQ(bench::CountRow("m", "s", 0, 3, 2).Met, "**no**");
     EXPECT_EQ(bench::CountRow("m", "s", 0, 3, 2).Target, "≤ 2");
     EXPECT_EQ(bench::CountRow("m", "s", 0, 3, std::nullopt).Met, "");
-    EXPECT_EQ(bench::TableRows({bench::RatioRow("Press (ms)", bench::ScreenName(800, 600), 1.0,
-                                                1.25, 1.3)}),
+    EXPECT_EQ(bench::TableRows(
+                  {bench::RatioRow("Press (ms)", bench::ScreenName(800, 600), 1.0, 1.25, 1.3)}),
               "| Press (ms) | 800 x 600 | 1.00 | 1.25 | 1.25x | ≤ 1.3x | yes |\n");
 }
 
