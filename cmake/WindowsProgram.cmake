@@ -41,7 +41,8 @@ function(veskora_windows_program target)
     OBJECT_DEPENDS "${ico};${VESKORA_MANIFEST_FILE}")
   add_dependencies(${target} ${target}_icon)
 
-  target_link_options(${target} PRIVATE -mwindows -static -Wl,--gc-sections
+  target_link_options(${target} PRIVATE -mwindows -Wl,--gc-sections
     $<$<CONFIG:Release,MinSizeRel>:-s>)
+  veskora_link_runtime_in(${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}" SUFFIX ".exe")
 endfunction()

@@ -3,23 +3,29 @@
 // prints a markdown table.
 //   veskora_console_bench --image DIR --veskora PATH --floor PATH [--markdown FILE]
 //                         [--display bochs|virtio] [--size WxH] [--rounds N]
-#include "../probe/Summary.h"
 #include "Guest.h"
 #include "GuestSubject.h"
+#include "RatioTable.h"
+#include "Summary.h"
+#include "oracle/Patterns.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t Blue = 0x0000FFU;
-constexpr std::uint32_t Red = 0xFF0000U;
 constexpr int PressesPerRound = 10;
+
+// The colour of a pattern as QEMU's screen dump holds it, 0xRRGGBB.
+std::uint32_t Dumped(int pattern) {
+    const auto rgb = oracle::Background(pattern);
+    return static_cast<std::uint32_t>(rgb.R) << 16U | static_cast<std::uint32_t>(rgb.G) << 8U |
+           rgb.B;
+}
 
 struct Figures {
     std::vector<double> FirstFrames;
@@ -34,10 +40,11 @@ struct Figures {
 void MeasureRound(console_e2e::Guest& guest, const std::string& path, const std::string& user,
                   bool withCost, Figures& figures) {
     console_bench::GuestSubject subject(guest, path, user);
-    figures.FirstFrames.push_back(subject.StartUntil(Blue));
+    figures.FirstFrames.push_back(subject.StartUntil(Dumped(0)));
     for (int i = 0; i < PressesPerRound; ++i) {
         const bool right = i % 2 == 0;
-        figures.Presses.push_back(subject.PressUntil(right ? "right" : "left", right ? Red : Blue));
+        figures.Presses.push_back(
+            subject.PressUntil(right ? "right" : "left", Dumped(right ? 1 : 0)));
     }
     if (withCost) {
         figures.Cost = subject.Cost(std::chrono::seconds(10));
@@ -47,47 +54,30 @@ void MeasureRound(console_e2e::Guest& guest, const std::string& path, const std:
     figures.PollTime += subject.PollTime();
 }
 
-std::string Fixed(double value, int decimals = 1) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string Ratio(double veskora, double floor) {
-    return floor > 0 ? Fixed(veskora / floor, 2) + "x" : "-";
-}
-
-std::string Table(const Figures& floor, const Figures& veskora) {
-    const auto f1 = probe::Summarize(floor.FirstFrames);
-    const auto v1 = probe::Summarize(veskora.FirstFrames);
-    const auto fp = probe::Summarize(floor.Presses);
-    const auto vp = probe::Summarize(veskora.Presses);
-    std::ostringstream out;
-    out << "| measure | floor | Veskora | Veskora / floor |\n"
-        << "|---|---:|---:|---:|\n"
-        << "| exec to first frame, median (ms) | " << Fixed(f1.Median) << " | " << Fixed(v1.Median)
-        << " | " << Ratio(v1.Median, f1.Median) << " |\n"
-        << "| exec to first frame, max (ms) | " << Fixed(f1.Max) << " | " << Fixed(v1.Max) << " | "
-        << Ratio(v1.Max, f1.Max) << " |\n"
-        << "| press to new screen, median (ms) | " << Fixed(fp.Median) << " | " << Fixed(vp.Median)
-        << " | " << Ratio(vp.Median, fp.Median) << " |\n"
-        << "| press to new screen, 90th percentile (ms) | " << Fixed(fp.P90) << " | "
-        << Fixed(vp.P90) << " | " << Ratio(vp.P90, fp.P90) << " |\n"
-        << "| peak RSS, VmHWM (KiB) | " << floor.Cost.PeakKb << " | " << veskora.Cost.PeakKb
-        << " | "
-        << Ratio(static_cast<double>(veskora.Cost.PeakKb), static_cast<double>(floor.Cost.PeakKb))
-        << " |\n"
-        << "| idle 10 s: CPU ticks (10 ms) | " << floor.Cost.IdleTicks << " | "
-        << veskora.Cost.IdleTicks << " | |\n"
-        << "| idle 10 s: times scheduled | " << floor.Cost.IdleRuns << " | "
-        << veskora.Cost.IdleRuns << " | |\n";
+std::string Table(const Figures& floor, const Figures& veskora, const std::string& screen) {
+    const auto f1 = bench::Summarize(floor.FirstFrames);
+    const auto v1 = bench::Summarize(veskora.FirstFrames);
+    const auto fp = bench::Summarize(floor.Presses);
+    const auto vp = bench::Summarize(veskora.Presses);
+    const std::string idle = " over 10 s idle";
+    const std::vector<bench::TRow> rows{
+        bench::RatioRow("Exec to first frame, median (ms)", screen, f1.Median, v1.Median, 0, 1),
+        bench::RatioRow("Exec to first frame, max (ms)", screen, f1.Max, v1.Max, 0, 1),
+        bench::RatioRow("Press to new screen, median (ms)", screen, fp.Median, vp.Median, 0, 1),
+        bench::RatioRow("Press to new screen, p90 (ms)", screen, fp.P90, vp.P90, 0, 1),
+        bench::RatioRow("Peak RSS, VmHWM (kB)", screen, static_cast<double>(floor.Cost.PeakKb),
+                        static_cast<double>(veskora.Cost.PeakKb), 0, 0),
+        bench::CountRow("CPU ticks (10 ms)" + idle, screen, floor.Cost.IdleTicks,
+                        veskora.Cost.IdleTicks, std::nullopt),
+        bench::CountRow("Wake-ups (context switches)" + idle, screen, floor.Cost.IdleSwitches,
+                        veskora.Cost.IdleSwitches, std::nullopt),
+    };
     const double pollTime = (floor.PollTime + veskora.PollTime) /
                             static_cast<double>(std::max(1L, floor.Polls + veskora.Polls));
-    out << "\n"
-        << fp.Count << " presses and " << f1.Count
-        << " starts of each. Resolution: one screen dump, " << Fixed(pollTime)
-        << " ms on average here.\n";
-    return out.str();
+    return bench::TableHead() + bench::TableRows(rows) + "\n" + std::to_string(fp.Count) +
+           " presses and " + std::to_string(f1.Count) +
+           " starts of each. Resolution: one screen dump, " + bench::Fixed(pollTime, 1) +
+           " ms on average here.\n";
 }
 
 } // namespace
@@ -121,7 +111,8 @@ int main(int argc, char** argv) {
             MeasureRound(guest, options["--floor"], "root", last, floor);
             MeasureRound(guest, options["--veskora"], "veskora", last, veskora);
         }
-        const std::string table = Table(floor, veskora);
+        const std::string table =
+            Table(floor, veskora, bench::ScreenName(config.Width, config.Height));
         std::cout << table;
         if (!options["--markdown"].empty()) {
             std::ofstream(options["--markdown"]) << table;

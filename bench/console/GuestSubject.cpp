@@ -60,28 +60,26 @@ double GuestSubject::PressUntil(const std::string& button, std::uint32_t rgb) {
     return taken;
 }
 
-long GuestSubject::ReadNumber(const std::string& command) {
-    const auto exit = guest_.Line().Shell(command);
+std::string GuestSubject::ReadFile(const std::string& path) {
+    const auto exit = guest_.Line().Shell("cat " + path);
     if (exit.Status != 0 || exit.Lines.empty()) {
-        throw std::runtime_error("the guest could not tell: " + command + ": " + exit.Text());
+        throw std::runtime_error("the guest could not read " + path + ": " + exit.Text());
     }
-    return std::stol(exit.Lines.front());
+    return exit.Text();
+}
+
+bench::TProcessSample GuestSubject::Sample() {
+    const std::string proc = "/proc/" + std::to_string(pid_);
+    const std::string stat = ReadFile(proc + "/stat");
+    return bench::ParseProcessSample(stat, ReadFile(proc + "/status"));
 }
 
 ProcessCost GuestSubject::Cost(std::chrono::milliseconds idle) {
-    const std::string proc = "/proc/" + std::to_string(pid_);
-    const std::string ticks = "awk '{ print $14 + $15 }' " + proc + "/stat";
-    const std::string runs =
-        "cat " + proc + "/task/*/schedstat | awk '{ n += $3 } END { print n }'";
-    ProcessCost cost;
-    const long ticksBefore = ReadNumber(ticks);
-    const long runsBefore = ReadNumber(runs);
+    const auto before = Sample();
     std::this_thread::sleep_for(idle);
-    cost.IdleTicks = ReadNumber(ticks) - ticksBefore;
-    cost.IdleRuns = ReadNumber(runs) - runsBefore;
-    cost.PeakKb = ReadNumber("awk '/^VmHWM/ { print $2 }' " + proc + "/status");
-    cost.ResidentKb = ReadNumber("awk '/^VmRSS/ { print $2 }' " + proc + "/status");
-    return cost;
+    const auto after = Sample();
+    return {after.PeakRssKb, after.RssKb, after.CpuTicks - before.CpuTicks,
+            after.Switches - before.Switches};
 }
 
 void GuestSubject::Stop() {

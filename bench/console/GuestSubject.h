@@ -1,19 +1,20 @@
 #pragma once
 
 #include "Guest.h"
+#include "ProcessSample.h"
 
 #include <chrono>
 #include <string>
 
 namespace console_bench {
 
-// What one run of a program in the console guest cost: its resident memory and, over an idle
-// stretch, its processor time and how often it was scheduled.
+// What one run of a program in the console guest cost: its memory and, over an idle stretch,
+// its processor time and its wake-ups, read with the benchmarks' one /proc sampler.
 struct ProcessCost {
-    long PeakKb = 0;     // VmHWM
-    long ResidentKb = 0; // VmRSS after the presses
-    long IdleTicks = 0;  // utime + stime, in the guest's clock ticks (10 ms)
-    long IdleRuns = 0;   // times any of its threads was scheduled
+    long PeakKb = 0;       // VmHWM
+    long ResidentKb = 0;   // VmRSS after the presses
+    long IdleTicks = 0;    // utime + stime, in the guest's clock ticks (10 ms)
+    long IdleSwitches = 0; // context switches
 };
 
 // One program started on the guest's text console and measured from the host: every time
@@ -35,7 +36,8 @@ class GuestSubject {
 
   private:
     void WaitForScreen(std::uint32_t rgb);
-    long ReadNumber(const std::string& command);
+    [[nodiscard]] std::string ReadFile(const std::string& path);
+    [[nodiscard]] bench::TProcessSample Sample();
 
     console_e2e::Guest& guest_;
     std::string path_;

@@ -2,7 +2,8 @@
 // own canvas, turned into rectangles for a target that only counts them.
 #include "CountingTarget.h"
 #include "FrmMainUnit1.h"
-#include "GridFixture.h"
+#include "MemoryApp.h"
+#include "patterns/Patterns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,9 @@ void Report(benchmark::State& state, const bench::TCountingTarget& target) {
 }
 
 void PaintGrid(benchmark::State& state, const forms::TSize screen, const forms::TRect& clip) {
-    const TGridFixture fixture(screen);
+    TMemoryApp app(screen);
+    app.App().CreateForm(Form1);
+    patterns::PatternIndex = 13;
     bench::TCountingTarget target(screen);
     for (auto _ : state) {
         Form1->Canvas->Bind(&target, clip);

@@ -7,4 +7,9 @@ void TCountingTarget::FillRects(forms::TColor /*rgb*/, std::span<const forms::TR
     rects_ += static_cast<long>(rects.size());
 }
 
+void TCountingTarget::FillLines(forms::TColor /*rgb*/, std::span<const forms::TLine> lines) {
+    ++fills_;
+    rects_ += static_cast<long>(lines.size());
+}
+
 } // namespace bench

@@ -7,11 +7,11 @@ namespace probe {
 
 // Everything measured of one program at one screen size.
 struct TProgramFigures {
-    TSummary Press;      // every press of the walk
-    TSummary IntoGrid13; // presses that land on 13, until its grid is complete
-    TSummary IntoGrid14; // and on 14
-    TSummary FirstFrame; // exec to first frame, one value a run
-    long PeakRssKb = 0;  // after the walk
+    bench::TSummary Press;      // every press of the walk
+    bench::TSummary IntoGrid13; // presses that land on 13, until its grid is complete
+    bench::TSummary IntoGrid14; // and on 14
+    bench::TSummary FirstFrame; // exec to first frame, one value a run
+    long PeakRssKb = 0;         // after the walk
     long IdleTicks = 0;
     long IdleSwitches = 0;
 };
@@ -20,9 +20,9 @@ struct TSizeFigures {
     TScreenSize Size;
     TProgramFigures Floor;
     TProgramFigures Veskora;
-    TSummary ServerFill;        // the server alone filling the screen, at the probe's request
-    TSummary ServerFillAndGrid; // and filling it and drawing the grid
-    TSummary IntoGrid;          // Veskora's presses into 13 and 14 together
+    bench::TSummary ServerFill; // the server alone filling the screen, at the probe's request
+    bench::TSummary ServerFillAndGrid; // and filling it and drawing the grid
+    bench::TSummary IntoGrid;          // Veskora's presses into 13 and 14 together
 };
 
 } // namespace probe

@@ -1,6 +1,7 @@
 #include "Measure.h"
 
 #include "Session.h"
+#include "oracle/Patterns.h"
 
 #include <iostream>
 #include <thread>
@@ -21,7 +22,7 @@ std::string Name(TScreenSize size) {
 // One program on its own server, with what was measured of it so far.
 struct TContender {
     TSession Session;
-    TSubject Subject;
+    bench::TSubject Subject;
     std::vector<double> FirstFrames;
     std::vector<TPressTime> Presses;
 };
@@ -38,10 +39,10 @@ std::vector<double> Only(const std::vector<TPressTime>& times, int screen) {
 
 TProgramFigures FiguresOf(TContender& c) {
     TProgramFigures figures;
-    figures.FirstFrame = Summarize(c.FirstFrames);
-    figures.Press = Summarize(Only(c.Presses, -1));
-    figures.IntoGrid13 = Summarize(Only(c.Presses, 13));
-    figures.IntoGrid14 = Summarize(Only(c.Presses, 14));
+    figures.FirstFrame = bench::Summarize(c.FirstFrames);
+    figures.Press = bench::Summarize(Only(c.Presses, -1));
+    figures.IntoGrid13 = bench::Summarize(Only(c.Presses, 13));
+    figures.IntoGrid14 = bench::Summarize(Only(c.Presses, 14));
     figures.PeakRssKb = c.Session.Sample().PeakRssKb;
     return figures;
 }
@@ -87,10 +88,10 @@ TSizeFigures MeasureSize(const TProbeOptions& options, TScreenSize size) {
     TContender floor{TSession(size.Width, size.Height), {}, {}, {}};
     TContender veskora{TSession(size.Width, size.Height), {}, {}, {}};
     const auto presses = static_cast<std::size_t>(options.Presses);
-    floor.Subject = FloorSubject(options.Floor, floor.Session.Points(), floor.Session.Format(),
-                                 options.Presses);
-    veskora.Subject = VeskoraSubject(options.Veskora, veskora.Session.Points(),
-                                     veskora.Session.Format(), options.Presses);
+    floor.Subject = bench::FloorSubject(options.Floor, floor.Session.Points(),
+                                        floor.Session.Format(), options.Presses);
+    veskora.Subject = bench::VeskoraSubject(options.Veskora, veskora.Session.Points(),
+                                            veskora.Session.Format(), options.Presses);
     std::cerr << Name(size) << ": exec to first frame\n";
     MeasureFirstFrames(floor, veskora, options.FirstFrameRuns);
     std::cerr << Name(size) << ": presses\n";
@@ -98,12 +99,15 @@ TSizeFigures MeasureSize(const TProbeOptions& options, TScreenSize size) {
     TSizeFigures figures{size, FiguresOf(floor), FiguresOf(veskora), {}, {}, {}};
     std::cerr << Name(size) << ": the grid drawn by the server alone\n";
     const auto server = floor.Session.ServerGrid(ServerGridDraws);
-    figures.ServerFill = Summarize(server.Fill);
-    figures.ServerFillAndGrid = Summarize(server.FillAndGrid);
-    auto intoGrid = Only(veskora.Presses, 13);
-    const auto into14 = Only(veskora.Presses, 14);
-    intoGrid.insert(intoGrid.end(), into14.begin(), into14.end());
-    figures.IntoGrid = Summarize(intoGrid);
+    figures.ServerFill = bench::Summarize(server.Fill);
+    figures.ServerFillAndGrid = bench::Summarize(server.FillAndGrid);
+    std::vector<double> intoGrid;
+    for (const auto& t : veskora.Presses) {
+        if (oracle::HasGrid(t.Screen)) {
+            intoGrid.push_back(t.Milliseconds);
+        }
+    }
+    figures.IntoGrid = bench::Summarize(intoGrid);
     std::cerr << Name(size) << ": idle, " << options.IdleSeconds << " s\n";
     MeasureIdle(floor, veskora, options.IdleSeconds, figures);
     return figures;

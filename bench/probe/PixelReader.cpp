@@ -10,7 +10,7 @@ namespace probe {
 TPixelReader::TPixelReader(xcb_connection_t* connection, xcb_window_t root, std::uint32_t usedBits)
     : connection_(connection), root_(root), usedBits_(usedBits) {}
 
-bool TPixelReader::Shows(const TLook& look) const {
+bool TPixelReader::Shows(const bench::TLook& look) const {
     std::vector<xcb_get_image_cookie_t> cookies;
     cookies.reserve(look.Checks.size());
     for (const auto& check : look.Checks) {
@@ -34,7 +34,7 @@ bool TPixelReader::Shows(const TLook& look) const {
     return all;
 }
 
-TPixelReader::TClock::time_point TPixelReader::WaitFor(const TLook& look,
+TPixelReader::TClock::time_point TPixelReader::WaitFor(const bench::TLook& look,
                                                        std::chrono::milliseconds timeout) const {
     const auto deadline = TClock::now() + timeout;
     for (;;) {

@@ -17,11 +17,11 @@ class TPixelReader {
 
     TPixelReader(xcb_connection_t* connection, xcb_window_t root, std::uint32_t usedBits);
 
-    [[nodiscard]] bool Shows(const TLook& look) const;
+    [[nodiscard]] bool Shows(const bench::TLook& look) const;
     // The moment look was first seen; throws std::runtime_error after timeout. Also called
     // only to wait, so the moment may be dropped.
     // NOLINTNEXTLINE(modernize-use-nodiscard)
-    TClock::time_point WaitFor(const TLook& look, std::chrono::milliseconds timeout) const;
+    TClock::time_point WaitFor(const bench::TLook& look, std::chrono::milliseconds timeout) const;
 
   private:
     xcb_connection_t* connection_;

@@ -1,8 +1,8 @@
 #include "Report.h"
 
+#include "RatioTable.h"
+
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <utility>
 
@@ -10,49 +10,12 @@ namespace probe {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
-}
+using bench::CountRow;
+using bench::RatioRow;
+using bench::TRow;
 
 std::string SizeName(TScreenSize size) {
-    return std::to_string(size.Width) + " x " + std::to_string(size.Height);
-}
-
-struct TRow {
-    std::string Measure;
-    std::string Screen;
-    std::string Floor;
-    std::string Veskora;
-    std::string Ratio;
-    std::string Target;
-    std::string Met;
-};
-
-std::string YesNo(bool met) {
-    return met ? "yes" : "**no**";
-}
-
-// A figure held to at most limit times the floor's.
-TRow RatioRow(std::string measure, const std::string& screen, double floor, double veskora,
-              double limit, int decimals) {
-    const double ratio = floor > 0 ? veskora / floor : 0;
-    return {std::move(measure),
-            screen,
-            Fixed(floor, decimals),
-            Fixed(veskora, decimals),
-            Fixed(ratio, 2) + "x",
-            limit > 0 ? "≤ " + Fixed(limit, 1) + "x" : "",
-            limit > 0 ? YesNo(floor > 0 && ratio <= limit) : ""};
-}
-
-// A count held to an absolute limit.
-TRow CountRow(std::string measure, const std::string& screen, long floor, long veskora,
-              long limit) {
-    return {std::move(measure),      screen, std::to_string(floor),
-            std::to_string(veskora), "",     limit == 0 ? "0" : "≤ " + std::to_string(limit),
-            YesNo(veskora <= limit)};
+    return bench::ScreenName(size.Width, size.Height);
 }
 
 void SizeRows(const TSizeFigures& f, const TProbeOptions& options, std::vector<TRow>& rows) {
@@ -105,13 +68,11 @@ TRow GrowthRow(const std::vector<TSizeFigures>& figures) {
         });
     const long floorGrowth = largest->Floor.PeakRssKb - smallest->Floor.PeakRssKb;
     const long growth = largest->Veskora.PeakRssKb - smallest->Veskora.PeakRssKb;
-    return {"Peak RSS growth, largest screen against smallest (kB)",
-            SizeName(smallest->Size) + " → " + SizeName(largest->Size),
-            std::to_string(floorGrowth),
-            std::to_string(growth),
-            "",
-            "≤ 5% of the smallest",
-            YesNo(growth * 20 <= smallest->Veskora.PeakRssKb)};
+    TRow row = CountRow("Peak RSS growth, largest screen against smallest (kB)",
+                        SizeName(smallest->Size) + " → " + SizeName(largest->Size), floorGrowth,
+                        growth, smallest->Veskora.PeakRssKb / 20);
+    row.Target = "≤ 5% of the smallest";
+    return row;
 }
 
 } // namespace
@@ -125,13 +86,7 @@ std::string MarkdownReport(const std::vector<TSizeFigures>& figures, const TProb
         rows.push_back(GrowthRow(figures));
     }
     std::ostringstream out;
-    out << "| Measure | Screen | Floor | Veskora | Veskora / floor | Target | Met |\n"
-           "|---|---|---:|---:|---:|---|---|\n";
-    for (const auto& r : rows) {
-        out << "| " << r.Measure << " | " << r.Screen << " | " << r.Floor << " | " << r.Veskora
-            << " | " << r.Ratio << " | " << r.Target << " | " << r.Met << " |\n";
-    }
-    out << "\n"
+    out << bench::TableHead() << bench::TableRows(rows) << "\n"
         << options.Presses << " presses a screen size, alternating right and left for the "
         << "floor, for Veskora right from pattern 0 to 14 and back so that every press changes the "
         << "colour; a press counts until one pixel shows the new colour (on 13 and 14 also the "

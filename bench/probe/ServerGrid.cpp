@@ -16,14 +16,14 @@ xcb_rectangle_t Rect(int x, int y, int width, int height) {
             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
 }
 
-// The frame and the lines every eighth of each side, as the test window's grid draws them.
+// The grid's frame and lines, from the tests' own rule: a column the screen's height for each
+// vertical line, a row its width for each horizontal one.
 std::vector<xcb_rectangle_t> GridRectangles(int w, int h) {
-    std::vector<xcb_rectangle_t> rects{Rect(0, 0, w, 1), Rect(0, h - 1, w, 1), Rect(0, 1, 1, h - 2),
-                                       Rect(w - 1, 1, 1, h - 2)};
-    for (int x = 0; x < w; x += w / 8) {
+    std::vector<xcb_rectangle_t> rects;
+    for (const int x : oracle::GridLines(w)) {
         rects.push_back(Rect(x, 0, 1, h));
     }
-    for (int y = 0; y < h; y += h / 8) {
+    for (const int y : oracle::GridLines(h)) {
         rects.push_back(Rect(0, y, w, 1));
     }
     return rects;
@@ -36,7 +36,7 @@ void Sync(xcb_connection_t* c) {
 } // namespace
 
 TServerGridTimes DrawGridByServer(xcb_connection_t* c, const xcb_screen_t& screen,
-                                  const TPixelReader& reader, const TProbePoints& points,
+                                  const TPixelReader& reader, const bench::TProbePoints& points,
                                   const xharness::PixelFormat& format, std::size_t draws) {
     // Override-redirect and on top, so that nothing else draws or is drawn meanwhile.
     const xcb_window_t window = xcb_generate_id(c);
@@ -56,10 +56,9 @@ TServerGridTimes DrawGridByServer(xcb_connection_t* c, const xcb_screen_t& scree
     for (std::size_t i = 0; i < draws; ++i) {
         const int index = i % 4 < 2 ? 13 : 14;
         const bool grid = i % 2 == 1;
-        const std::uint32_t background =
-            format.FromRgb(oracle::PatternRgb.at(static_cast<std::size_t>(index)));
+        const std::uint32_t background = format.FromRgb(oracle::Background(index));
         const std::uint32_t line = format.FromRgb(oracle::GridRgb(index));
-        TLook look = PatternLook(index, points, format);
+        bench::TLook look = bench::PatternLook(index, points, format);
         if (!grid) {
             look.Checks.resize(1); // the background alone
         }

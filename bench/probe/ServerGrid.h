@@ -20,7 +20,7 @@ struct TServerGridTimes {
 
 [[nodiscard]] TServerGridTimes
 DrawGridByServer(xcb_connection_t* connection, const xcb_screen_t& screen,
-                 const TPixelReader& reader, const TProbePoints& points,
+                 const TPixelReader& reader, const bench::TProbePoints& points,
                  const xharness::PixelFormat& format, std::size_t draws);
 
 } // namespace probe

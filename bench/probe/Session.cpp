@@ -33,20 +33,20 @@ TSession::TSession(int width, int height)
     : points_(width, height), server_(ServerOf(width, height)), connection_(server_.Display()),
       input_(connection_),
       reader_(connection_.Raw(), connection_.Root(), UsedBits(connection_.Format())) {
-    connection_.SetRootBackground(RootPixel(Format()));
+    connection_.SetRootBackground(bench::RootPixel(Format()));
     input_.MovePointer(points_.PointerX, points_.PointerY);
-    reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);
+    reader_.WaitFor(bench::RootLook(points_, Format()), FrameTimeout);
 }
 
-xharness::ProcessLaunch TSession::LaunchOf(const TSubject& subject) const {
+std::unique_ptr<xharness::Process> TSession::StartOf(const bench::TSubject& subject) const {
     kit::ProgramCommand command;
     command.Program = subject.Path;
     command.Env.Set("DISPLAY", server_.Display()).Unset("WAYLAND_DISPLAY");
-    return kit::LaunchOf(command);
+    return kit::StartProgram(command);
 }
 
 TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& process,
-                                                           const TSubject& subject) {
+                                                           const bench::TSubject& subject) {
     try {
         return reader_.WaitFor(subject.First, FrameTimeout);
     } catch (const std::runtime_error& e) {
@@ -57,30 +57,28 @@ TPixelReader::TClock::time_point TSession::AwaitFirstFrame(xharness::Process& pr
     }
 }
 
-double TSession::ExecToFirstFrame(const TSubject& subject) {
-    // Everything the child needs is prepared before the clock starts at the fork.
-    const auto launch = LaunchOf(subject);
+double TSession::ExecToFirstFrame(const bench::TSubject& subject) {
     const auto start = TPixelReader::TClock::now();
-    xharness::Process process(launch);
-    const auto shown = AwaitFirstFrame(process, subject);
-    process.Stop();
-    reader_.WaitFor(RootLook(points_, Format()), FrameTimeout);
+    const auto process = StartOf(subject);
+    const auto shown = AwaitFirstFrame(*process, subject);
+    process->Stop();
+    reader_.WaitFor(bench::RootLook(points_, Format()), FrameTimeout);
     return Between(start, shown);
 }
 
-void TSession::Start(const TSubject& subject) {
-    running_ = std::make_unique<xharness::Process>(LaunchOf(subject));
+void TSession::Start(const bench::TSubject& subject) {
+    running_ = StartOf(subject);
     AwaitFirstFrame(*running_, subject);
 }
 
-std::vector<TPressTime> TSession::Walk(const TSubject& subject, std::size_t first,
+std::vector<TPressTime> TSession::Walk(const bench::TSubject& subject, std::size_t first,
                                        std::size_t count) {
     if (!running_) {
         throw std::logic_error("Walk before Start");
     }
     std::vector<TPressTime> times;
     for (std::size_t i = first; i < first + count && i < subject.Walk.size(); ++i) {
-        const TStep& step = subject.Walk[i];
+        const bench::TStep& step = subject.Walk[i];
         const auto pressed = TPixelReader::TClock::now();
         input_.ButtonDown(step.Button);
         const auto shown = reader_.WaitFor(step.Look, FrameTimeout);
@@ -96,11 +94,11 @@ TServerGridTimes TSession::ServerGrid(std::size_t draws) {
                             draws);
 }
 
-TProcessSample TSession::Sample() const {
+bench::TProcessSample TSession::Sample() const {
     if (!running_) {
         throw std::logic_error("Sample before Start");
     }
-    return SampleProcess(running_->Pid());
+    return bench::SampleProcess(running_->Pid());
 }
 
 void TSession::Stop() {

@@ -27,26 +27,28 @@ class TSession {
     TSession(int width, int height);
 
     [[nodiscard]] const xharness::PixelFormat& Format() const { return connection_.Format(); }
-    [[nodiscard]] const TProbePoints& Points() const { return points_; }
+    [[nodiscard]] const bench::TProbePoints& Points() const { return points_; }
 
-    // From just before fork to the first frame on screen; the program is ended afterwards
+    // From just before the start to the first frame on screen; the program is ended afterwards
     // and the root window seen bare again.
-    double ExecToFirstFrame(const TSubject& subject);
+    double ExecToFirstFrame(const bench::TSubject& subject);
     // Starts the program for the walk and waits for its first frame.
-    void Start(const TSubject& subject);
+    void Start(const bench::TSubject& subject);
     // Presses first to first + count - 1 of the walk, each from the XTest press to its screen.
-    std::vector<TPressTime> Walk(const TSubject& subject, std::size_t first, std::size_t count);
+    std::vector<TPressTime> Walk(const bench::TSubject& subject, std::size_t first,
+                                 std::size_t count);
     // The server alone filling a window and drawing the grid on it (see ServerGrid.h).
     TServerGridTimes ServerGrid(std::size_t draws);
-    [[nodiscard]] TProcessSample Sample() const;
+    [[nodiscard]] bench::TProcessSample Sample() const;
     void Stop();
 
   private:
-    [[nodiscard]] xharness::ProcessLaunch LaunchOf(const TSubject& subject) const;
+    // Started now, through the end-to-end kit's one launcher, on this session's server.
+    [[nodiscard]] std::unique_ptr<xharness::Process> StartOf(const bench::TSubject& subject) const;
     TPixelReader::TClock::time_point AwaitFirstFrame(xharness::Process& process,
-                                                     const TSubject& subject);
+                                                     const bench::TSubject& subject);
 
-    TProbePoints points_;
+    bench::TProbePoints points_;
     xharness::XServer server_;
     xharness::Connection connection_;
     xharness::Input input_;

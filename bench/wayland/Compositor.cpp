@@ -21,7 +21,7 @@ std::uint32_t TFrame::At(int x, int y) const {
            0xFFFFFFU;
 }
 
-bool TFrame::Shows(const probe::TLook& look) const {
+bool TFrame::Shows(const bench::TLook& look) const {
     for (const auto& check : look.Checks) {
         if (check.X < 0 || check.Y < 0 || check.X >= Width || check.Y >= Height ||
             At(check.X, check.Y) != check.Raw) {
@@ -58,6 +58,7 @@ struct TCapture {
 
 struct TCompositor::TState {
     wl_display* Display = nullptr;
+    wl_registry* Registry = nullptr;
     wl_shm* Shm = nullptr;
     wl_seat* Seat = nullptr;
     zwlr_screencopy_manager_v1* Screencopy = nullptr;
@@ -214,7 +215,8 @@ TCompositor::TCompositor() : state_(std::make_unique<TState>()) {
     if (s.Display == nullptr) {
         throw std::runtime_error("cannot connect to the compositor");
     }
-    wl_registry_add_listener(wl_display_get_registry(s.Display), &RegistryListener, &s);
+    s.Registry = wl_display_get_registry(s.Display);
+    wl_registry_add_listener(s.Registry, &RegistryListener, &s);
     wl_display_roundtrip(s.Display);
     if (s.Screencopy == nullptr || s.ScreencopyVersion < 2 || s.PointerManager == nullptr ||
         s.Shm == nullptr || s.Outputs.empty()) {
@@ -238,6 +240,19 @@ TCompositor::~TCompositor() {
             munmap(c.Pixels, c.Bytes);
         }
     }
+    // Every object the connection made goes with it, so that nothing of libwayland's is left
+    // behind (the sanitizer build checks for leaks at exit).
+    zwlr_virtual_pointer_v1_destroy(s.Pointer);
+    zwlr_virtual_pointer_manager_v1_destroy(s.PointerManager);
+    zwlr_screencopy_manager_v1_destroy(s.Screencopy);
+    for (const auto& output : s.Outputs) {
+        wl_output_destroy(output.Output);
+    }
+    if (s.Seat != nullptr) {
+        wl_seat_destroy(s.Seat);
+    }
+    wl_shm_destroy(s.Shm);
+    wl_registry_destroy(s.Registry);
     wl_display_roundtrip(s.Display);
     wl_display_disconnect(s.Display);
 }

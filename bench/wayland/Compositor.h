@@ -24,7 +24,7 @@ struct TFrame {
     std::span<const std::uint32_t> Words;
     bool YInverted = false;
     [[nodiscard]] std::uint32_t At(int x, int y) const;
-    [[nodiscard]] bool Shows(const probe::TLook& look) const;
+    [[nodiscard]] bool Shows(const bench::TLook& look) const;
 };
 
 // The probe's one connection to the compositor: presses through a virtual pointer

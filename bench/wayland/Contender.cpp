@@ -1,14 +1,12 @@
 #include "Contender.h"
 
 #include "ProcessSample.h"
+#include "kit/Launch.h"
+#include "xharness/FindExecutable.h"
 
-#include <csignal>
-#include <fstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace wlprobe {
 
@@ -22,61 +20,43 @@ double Since(TClock::time_point start, TClock::time_point end) {
 
 // New windows go where the focus is: swaymsg focus output NAME, waited for.
 void FocusOutput(const std::string& name) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("swaymsg", "swaymsg", "-q", "focus", "output", name.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || status != 0) {
+    xharness::ProcessLaunch launch;
+    launch.Path = xharness::FindExecutable("swaymsg");
+    launch.Args = {"-q", "focus", "output", name};
+    xharness::Process swaymsg(launch);
+    const auto status =
+        swaymsg.WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(Bound));
+    if (!status || !status->IsSuccess()) {
         throw std::runtime_error("swaymsg could not focus " + name);
     }
 }
 
 } // namespace
 
-long RssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    throw std::runtime_error("process " + std::to_string(pid) + " is gone");
-}
-
 double Start(TCompositor& compositor, TContender& c) {
     FocusOutput(compositor.OutputName(c.Output));
     compositor.Arm(c.Output);
+    kit::ProgramCommand command;
+    command.Program = c.Subject.Path;
     const auto start = TClock::now();
-    c.Pid = fork();
-    if (c.Pid == 0) {
-        execl(c.Subject.Path.c_str(), c.Subject.Path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (c.Pid < 0) {
-        throw std::runtime_error("cannot start " + c.Subject.Path);
-    }
+    c.Program = kit::StartProgram(command);
     const auto shown = compositor.WaitFor(
         c.Output, [&](const TFrame& frame) { return frame.Shows(c.Subject.First); }, Bound);
     if (!shown) {
         throw std::runtime_error(c.Subject.Name + ": no first frame (" + c.Subject.First.Name +
-                                 ") within 20 s");
+                                 ") within 20 s; its standard error:\n" +
+                                 c.Program->StandardError());
     }
-    c.FirstFrameRssKb.push_back(static_cast<double>(RssKb(c.Pid)));
+    c.FirstFrameRssKb.push_back(static_cast<double>(bench::SampleProcess(c.Program->Pid()).RssKb));
     return Since(start, *shown);
 }
 
 void Stop(TCompositor& compositor, TContender& c) {
-    if (c.Pid <= 0) {
+    if (!c.Program) {
         return;
     }
-    c.PeakRssKb = probe::SampleProcess(c.Pid).PeakRssKb;
-    kill(c.Pid, SIGTERM);
-    waitpid(c.Pid, nullptr, 0);
-    c.Pid = -1;
+    c.PeakRssKb = bench::SampleProcess(c.Program->Pid()).PeakRssKb;
+    c.Program.reset();
     const auto gone = compositor.WaitFor(
         c.Output, [&](const TFrame& frame) { return !frame.Shows(c.Subject.First); }, Bound);
     if (!gone) {
@@ -85,7 +65,7 @@ void Stop(TCompositor& compositor, TContender& c) {
 }
 
 void Press(TCompositor& compositor, TContender& c, std::size_t step) {
-    const probe::TStep& s = c.Subject.Walk.at(step);
+    const bench::TStep& s = c.Subject.Walk.at(step);
     const int from = step == 0 ? 0 : c.Subject.Walk.at(step - 1).Screen;
     compositor.MoveTo(c.Output, c.Points.PointerX, c.Points.PointerY);
     // What the move itself brings (enter, the cursor) is drawn before the press.

@@ -2,9 +2,10 @@
 
 #include "Compositor.h"
 #include "Subject.h"
+#include "xharness/Process.h"
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace wlprobe {
@@ -18,10 +19,10 @@ struct TPress {
 
 // A program the probe runs on an output of its own, with what was measured of it.
 struct TContender {
-    probe::TSubject Subject;
+    bench::TSubject Subject;
     std::size_t Output = 0;
-    probe::TProbePoints Points{0, 0};
-    pid_t Pid = -1;
+    bench::TProbePoints Points{0, 0};
+    std::unique_ptr<xharness::Process> Program; // while it runs; ended when it goes
     std::vector<double> FirstFrames;
     std::vector<double> FirstFrameRssKb;
     std::vector<TPress> Presses;
@@ -30,16 +31,13 @@ struct TContender {
     long IdleSwitches = 0;
 };
 
-// Starts the program on its output and waits for its first frame; returns the milliseconds
-// from just before fork, and notes its RSS at that moment.
+// Starts the program on its output (through the end-to-end kit's launcher) and waits for its
+// first frame; returns the milliseconds from just before the start, and notes its RSS then.
 double Start(TCompositor& compositor, TContender& c);
 // Ends it (SIGTERM) and waits until its output no longer shows its first screen.
 void Stop(TCompositor& compositor, TContender& c);
 // Press number `step` of its walk: the pointer on its output, the click, the time until the
 // output shows the screen the step leads to.
 void Press(TCompositor& compositor, TContender& c, std::size_t step);
-
-// VmRSS of a running process, in kB.
-[[nodiscard]] long RssKb(pid_t pid);
 
 } // namespace wlprobe

@@ -6,17 +6,15 @@
 #include "Compositor.h"
 #include "Contender.h"
 #include "ProcessSample.h"
+#include "RatioTable.h"
 #include "Summary.h"
+#include "oracle/Patterns.h"
 
 #include <array>
-#include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -70,17 +68,11 @@ TOptions Parse(int argc, char** argv) {
     return o;
 }
 
-std::string Fixed(double value, int decimals) {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
-}
-
 // Veskora's presses that pick() takes and the floor's presses of the same turns: each pair
 // was taken one right after the other, so a slow spell of the machine falls on both.
 struct TTurns {
-    probe::TSummary Floor;
-    probe::TSummary Veskora;
+    bench::TSummary Floor;
+    bench::TSummary Veskora;
 };
 
 TTurns Turns(const TContender& floor, const TContender& veskora, bool (*pick)(const TPress&)) {
@@ -92,84 +84,70 @@ TTurns Turns(const TContender& floor, const TContender& veskora, bool (*pick)(co
             veskoraTimes.push_back(veskora.Presses[i].Milliseconds);
         }
     }
-    return {probe::Summarize(floorTimes), probe::Summarize(veskoraTimes)};
+    return {bench::Summarize(floorTimes), bench::Summarize(veskoraTimes)};
 }
 
 bool Grid(int screen) {
-    return screen >= 13;
+    return oracle::HasGrid(screen);
 }
 
-struct TRows {
-    std::string Screen;
-    std::ostringstream* Out;
-    void Ratio(const std::string& measure, double floor, double veskora, double limit, int decimals,
-               const std::string& target = {}) const {
-        const double ratio = floor > 0 ? veskora / floor : 0;
-        const bool met = floor > 0 && ratio <= limit;
-        *Out << "| " << measure << " | " << Screen << " | " << Fixed(floor, decimals) << " | "
-             << Fixed(veskora, decimals) << " | " << Fixed(ratio, 2) << "x | "
-             << (target.empty() ? "≤ " + Fixed(limit, 1) + "x" : target) << " | "
-             << (met ? "yes" : "**no**") << " |\n";
-    }
-    void Count(const std::string& measure, long floor, long veskora, long limit) const {
-        *Out << "| " << measure << " | " << Screen << " | " << floor << " | " << veskora << " | | "
-             << (limit == 0 ? "0" : "≤ " + std::to_string(limit)) << " | "
-             << (veskora <= limit ? "yes" : "**no**") << " |\n";
-    }
-};
-
-std::string Report(const TContender& floor, const TContender& veskora, const TOptions& o) {
-    std::ostringstream out;
-    const TRows rows{std::to_string(veskora.Points.Width) + " x " +
-                         std::to_string(veskora.Points.Height) + " @" + std::to_string(o.Scale),
-                     &out};
+std::vector<bench::TRow> Report(const TContender& floor, const TContender& veskora,
+                                const TOptions& o) {
+    const std::string screen = bench::ScreenName(veskora.Points.Width, veskora.Points.Height) +
+                               " @" + std::to_string(o.Scale);
+    const auto ratio = [&](const std::string& measure, double f, double v, double limit,
+                           int decimals, const std::string& target = {}) {
+        return bench::RatioRow(measure, screen, f, v, limit, decimals, target);
+    };
     const auto solid =
         Turns(floor, veskora, [](const TPress& p) { return !Grid(p.From) && !Grid(p.To); });
     const auto into = Turns(floor, veskora, [](const TPress& p) { return Grid(p.To); });
     const auto outOf =
         Turns(floor, veskora, [](const TPress& p) { return Grid(p.From) && !Grid(p.To); });
-    rows.Ratio("Press to new screen, solid screens, median of " +
-                   std::to_string(solid.Veskora.Count) + " (ms)",
-               solid.Floor.Median, solid.Veskora.Median, 1.3, 2);
-    rows.Ratio("Press to new screen, solid screens, p90 (ms)", solid.Floor.P90, solid.Veskora.P90,
-               1.3, 2);
-    rows.Ratio("Press into 13 or 14, grid complete, median of " +
-                   std::to_string(into.Veskora.Count) + " (ms)",
-               into.Floor.Median, into.Veskora.Median, 1.3, 2);
-    rows.Ratio("Press into 13 or 14, grid complete, max (ms)", into.Floor.Max, into.Veskora.Max,
-               1.3, 2);
-    rows.Ratio("Press from 13 to 12, median of " + std::to_string(outOf.Veskora.Count) + " (ms)",
-               outOf.Floor.Median, outOf.Veskora.Median, 1.3, 2);
-    const auto floorFirst = probe::Summarize(floor.FirstFrames);
-    const auto first = probe::Summarize(veskora.FirstFrames);
-    rows.Ratio("Exec to first frame, median of " + std::to_string(first.Count) + " (ms)",
-               floorFirst.Median, first.Median, 2.0, 2);
-    rows.Ratio("RSS at first frame, median (kB)", probe::Summarize(floor.FirstFrameRssKb).Median,
-               probe::Summarize(veskora.FirstFrameRssKb).Median, 2.0, 0);
+    const auto floorFirst = bench::Summarize(floor.FirstFrames);
+    const auto first = bench::Summarize(veskora.FirstFrames);
     // Two frames of the screen's device pixels, four bytes each.
     const double frameKb = 4.0 * veskora.Points.Width * veskora.Points.Height / 1024.0;
     const double peakLimit = (static_cast<double>(floor.PeakRssKb) + 2 * frameKb) /
                              static_cast<double>(std::max(floor.PeakRssKb, 1L));
-    rows.Ratio("Peak RSS after the walk, VmHWM (kB)", static_cast<double>(floor.PeakRssKb),
-               static_cast<double>(veskora.PeakRssKb), peakLimit, 0,
-               "≤ floor + 2 frames (" + Fixed(2 * frameKb, 0) + " kB)");
     const std::string idle = " over " + std::to_string(o.IdleSeconds) + " s idle";
-    rows.Count("CPU ticks" + idle, floor.IdleTicks, veskora.IdleTicks, 0);
-    rows.Count("Wake-ups (context switches)" + idle, floor.IdleSwitches, veskora.IdleSwitches, 2);
-    return out.str();
+    return {
+        ratio("Press to new screen, solid screens, median of " +
+                  std::to_string(solid.Veskora.Count) + " (ms)",
+              solid.Floor.Median, solid.Veskora.Median, 1.3, 2),
+        ratio("Press to new screen, solid screens, p90 (ms)", solid.Floor.P90, solid.Veskora.P90,
+              1.3, 2),
+        ratio("Press into 13 or 14, grid complete, median of " +
+                  std::to_string(into.Veskora.Count) + " (ms)",
+              into.Floor.Median, into.Veskora.Median, 1.3, 2),
+        ratio("Press into 13 or 14, grid complete, max (ms)", into.Floor.Max, into.Veskora.Max, 1.3,
+              2),
+        ratio("Press from 13 to 12, median of " + std::to_string(outOf.Veskora.Count) + " (ms)",
+              outOf.Floor.Median, outOf.Veskora.Median, 1.3, 2),
+        ratio("Exec to first frame, median of " + std::to_string(first.Count) + " (ms)",
+              floorFirst.Median, first.Median, 2.0, 2),
+        ratio("RSS at first frame, median (kB)", bench::Summarize(floor.FirstFrameRssKb).Median,
+              bench::Summarize(veskora.FirstFrameRssKb).Median, 2.0, 0),
+        ratio("Peak RSS after the walk, VmHWM (kB)", static_cast<double>(floor.PeakRssKb),
+              static_cast<double>(veskora.PeakRssKb), peakLimit, 0,
+              "≤ floor + 2 frames (" + bench::Fixed(2 * frameKb, 0) + " kB)"),
+        bench::CountRow("CPU ticks" + idle, screen, floor.IdleTicks, veskora.IdleTicks, 0),
+        bench::CountRow("Wake-ups (context switches)" + idle, screen, floor.IdleSwitches,
+                        veskora.IdleSwitches, 2),
+    };
 }
 
 void Idle(TCompositor& compositor, std::vector<TContender*> all, int seconds) {
     compositor.Disarm();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::vector<probe::TProcessSample> before;
+    std::vector<bench::TProcessSample> before;
     before.reserve(all.size());
     for (TContender* c : all) {
-        before.push_back(probe::SampleProcess(c->Pid));
+        before.push_back(bench::SampleProcess(c->Program->Pid()));
     }
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto after = probe::SampleProcess(all[i]->Pid);
+        const auto after = bench::SampleProcess(all[i]->Program->Pid());
         all[i]->IdleTicks = after.CpuTicks - before[i].CpuTicks;
         all[i]->IdleSwitches = after.Switches - before[i].Switches;
     }
@@ -180,25 +158,9 @@ int Run(const TOptions& o) {
     if (compositor.Outputs() < 2) {
         throw std::runtime_error("the compositor needs two outputs, one for each program");
     }
-    // The outputs' sizes from their first frames.
+    // The outputs' sizes from their first frames. Whatever ends the run, neither program
+    // outlives it: each is ended as its contender goes.
     std::array<TContender, 2> both;
-    // Whatever ends the run, neither program outlives it.
-    struct TReaper {
-        std::array<TContender, 2>& All;
-        explicit TReaper(std::array<TContender, 2>& all) : All(all) {}
-        TReaper(const TReaper&) = delete;
-        TReaper& operator=(const TReaper&) = delete;
-        TReaper(TReaper&&) = delete;
-        TReaper& operator=(TReaper&&) = delete;
-        ~TReaper() {
-            for (TContender& c : All) {
-                if (c.Pid > 0) {
-                    kill(c.Pid, SIGTERM);
-                    waitpid(c.Pid, nullptr, 0);
-                }
-            }
-        }
-    } reaper{both};
     TContender& floor = both[0];
     TContender& veskora = both[1];
     floor.Output = 0;
@@ -217,11 +179,11 @@ int Run(const TOptions& o) {
         if (!first) {
             throw std::runtime_error("no frame of output " + compositor.OutputName(c.Output));
         }
-        c.Points = probe::TProbePoints(width, height);
+        c.Points = bench::TProbePoints(width, height);
     }
     const xharness::PixelFormat format{0xFF0000U, 0xFF00U, 0xFFU, 24, 32};
-    floor.Subject = probe::FloorSubject(o.Floor, floor.Points, format, o.Presses);
-    veskora.Subject = probe::VeskoraSubject(o.Veskora, veskora.Points, format, o.Presses);
+    floor.Subject = bench::FloorSubject(o.Floor, floor.Points, format, o.Presses);
+    veskora.Subject = bench::VeskoraSubject(o.Veskora, veskora.Points, format, o.Presses);
 
     std::cerr << "exec to first frame\n";
     for (int run = 0; run < o.FirstFrames; ++run) {
@@ -245,15 +207,11 @@ int Run(const TOptions& o) {
         Stop(compositor, c);
     }
 
-    std::ostringstream text;
-    if (o.Header) {
-        text << "| Measure | Screen | Floor | Veskora | Veskora / floor | Target | Met |\n"
-                "|---|---|---:|---:|---:|---|---|\n";
-    }
-    text << Report(floor, veskora, o);
-    std::cout << text.str();
+    const std::string text =
+        (o.Header ? bench::TableHead() : "") + bench::TableRows(Report(floor, veskora, o));
+    std::cout << text;
     if (!o.Rows.empty()) {
-        std::ofstream(o.Rows, std::ios::app) << text.str();
+        std::ofstream(o.Rows, std::ios::app) << text;
     }
     return 0;
 }

@@ -1,6 +1,10 @@
 // Veskora's Windows build against the Win32 floor client under Wine, in one Xvfb with no
 // window manager and one wineserver for the whole run: press to new screen, exec to first
 // frame, peak memory; the programs taken by turns. Prints a markdown table.
+#include "ProcessSample.h"
+#include "RatioTable.h"
+#include "Subject.h"
+#include "Summary.h"
 #include "Wine.h"
 #include "oracle/Patterns.h"
 #include "xharness/Desktop.h"
@@ -8,11 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,64 +33,12 @@ struct Options {
     int Width = 1920;
     int Height = 1080;
     int Rounds = 8;   // first frames per program, and blocks of presses
-    int Presses = 28; // a block: Veskora right from 0 to 14 and back
+    int Presses = 28; // a block: Veskora's walk from 0 to 14 and back
 };
 
-// Pixels that must all show their value for a screen to count as there.
-struct Look {
-    std::vector<std::pair<xharness::Rectangle, std::uint32_t>> Points;
-};
-
-struct Step {
-    int Button = 3; // X button: 1 left, 3 right
-    Look After;
-    bool IntoGrid = false;
-};
-
-struct Walk {
-    Look First;
-    std::vector<Step> Steps;
-};
-
-// The centre; on the grid screens also the last horizontal line inside a cell and the frame's
-// bottom-right corner, so that a press counts until the grid is complete.
-Look ScreenLook(int screen, const Options& o, const xharness::PixelFormat& format) {
-    Look look;
-    const auto at = [](int x, int y) { return xharness::Rectangle{x, y, 1, 1}; };
-    look.Points.emplace_back(at(o.Width / 2 + o.Width / 16, o.Height / 2 + o.Height / 16),
-                             format.FromRgb(oracle::Background(screen)));
-    if (oracle::HasGrid(screen)) {
-        const auto line = format.FromRgb(oracle::GridRgb(screen));
-        const auto rows = oracle::GridLines(o.Height);
-        look.Points.emplace_back(at(o.Width / 16, rows.at(rows.size() - 2)), line);
-        look.Points.emplace_back(at(o.Width - 1, o.Height - 1), line);
-    }
-    return look;
-}
-
-Walk VeskoraWalk(const Options& o, const xharness::PixelFormat& format) {
-    Walk walk{ScreenLook(0, o, format), {}};
-    for (int press = 1; press <= o.Presses; ++press) {
-        const int phase = press % 28;
-        const bool right = phase != 0 && phase <= 14;
-        const int screen = right ? phase : (28 - phase) % 28;
-        walk.Steps.push_back(
-            {right ? 3 : 1, ScreenLook(screen, o, format), oracle::HasGrid(screen)});
-    }
-    return walk;
-}
-
-Walk FloorWalk(const Options& o, const xharness::PixelFormat& format) {
-    Walk walk{ScreenLook(0, o, format), {}};
-    for (int press = 1; press <= o.Presses; ++press) {
-        walk.Steps.push_back({press % 2 != 0 ? 3 : 1, ScreenLook(press % 2, o, format)});
-    }
-    return walk;
-}
-
-bool Shows(xharness::Connection& x, const Look& look) {
-    return std::all_of(look.Points.begin(), look.Points.end(), [&](const auto& point) {
-        return x.GetImage(point.first).Pixels[0] == point.second;
+bool Shows(xharness::Connection& x, const bench::TLook& look) {
+    return std::all_of(look.Checks.begin(), look.Checks.end(), [&](const bench::TPixelCheck& c) {
+        return x.GetImage({c.X, c.Y, 1, 1}).Pixels[0] == c.Raw;
     });
 }
 
@@ -96,127 +46,99 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-long PeakRssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return 0;
-}
-
 struct Figures {
     std::vector<double> FirstFrames;
     std::vector<double> Presses;
-    std::vector<double> IntoGrid; // presses that end on 13 or 14
+    std::vector<double> IntoGrid; // presses that end on a grid screen
     long PeakRssKb = 0;
 };
 
 class Bench {
   public:
     Bench(const Options& options, xharness::Desktop& desktop, const wine::Wine& wine)
-        : o_(options), desktop_(desktop), wine_(wine) {}
+        : desktop_(desktop), wine_(wine), points_(options.Width, options.Height) {}
+
+    [[nodiscard]] const bench::TProbePoints& Points() const { return points_; }
 
     // Exec to the whole first look on screen; the program is then ended and the bare root
     // awaited, so that the next start is seen from nothing.
-    double FirstFrame(const fs::path& exe, const Walk& walk) {
+    double FirstFrame(const bench::TSubject& subject) {
         auto& x = desktop_.X();
         const auto start = Clock::now();
-        auto program = wine_.Launch(exe);
-        const bool shown = xharness::WaitUntil([&] { return Shows(x, walk.First); }, Bound,
+        auto program = wine_.Launch(subject.Path);
+        const bool shown = xharness::WaitUntil([&] { return Shows(x, subject.First); }, Bound,
                                                std::chrono::milliseconds(0));
         const auto ms = Ms(Clock::now() - start);
         if (!shown) {
-            throw std::runtime_error(exe.filename().string() + " showed no first frame");
+            throw std::runtime_error(subject.Name + " showed no first frame");
         }
         End(*program);
         return ms;
     }
 
     // Started, then every press of the walk from the XTest press to its look on screen.
-    void Presses(const fs::path& exe, const Walk& walk, Figures& figures) {
+    void Presses(const bench::TSubject& subject, Figures& figures) {
         auto& x = desktop_.X();
-        auto program = wine_.Launch(exe);
-        if (!xharness::WaitUntil([&] { return Shows(x, walk.First); }, Bound)) {
-            throw std::runtime_error(exe.filename().string() + " showed no first frame");
+        auto program = wine_.Launch(subject.Path);
+        if (!xharness::WaitUntil([&] { return Shows(x, subject.First); }, Bound)) {
+            throw std::runtime_error(subject.Name + " showed no first frame");
         }
-        desktop_.Pointer().MovePointer(o_.Width / 2, o_.Height / 2);
+        desktop_.Pointer().MovePointer(points_.PointerX, points_.PointerY);
         x.Sync();
-        for (const auto& step : walk.Steps) {
+        for (const auto& step : subject.Walk) {
             const auto pressed = Clock::now();
             desktop_.Pointer().Click(step.Button);
-            if (!xharness::WaitUntil([&] { return Shows(x, step.After); }, Bound,
+            if (!xharness::WaitUntil([&] { return Shows(x, step.Look); }, Bound,
                                      std::chrono::milliseconds(0))) {
-                throw std::runtime_error(exe.filename().string() + ": a press showed nothing");
+                throw std::runtime_error(subject.Name + ": " + step.Look.Name + " never showed");
             }
             figures.Presses.push_back(Ms(Clock::now() - pressed));
-            if (step.IntoGrid) {
+            if (oracle::HasGrid(step.Screen)) {
                 figures.IntoGrid.push_back(figures.Presses.back());
             }
         }
-        figures.PeakRssKb = std::max(figures.PeakRssKb, PeakRssKb(program->Pid()));
+        figures.PeakRssKb =
+            std::max(figures.PeakRssKb, bench::SampleProcess(program->Pid()).PeakRssKb);
         End(*program);
     }
 
   private:
     void End(xharness::Process& program) {
         program.Stop(std::chrono::milliseconds(0));
-        const xharness::Rectangle centre{o_.Width / 2, o_.Height / 2, 1, 1};
+        const xharness::Rectangle cell{points_.CellX, points_.CellY, 1, 1};
         xharness::WaitUntil(
-            [&] { return desktop_.X().GetImage(centre).Pixels[0] == desktop_.RootPixel(); }, Bound);
+            [&] { return desktop_.X().GetImage(cell).Pixels[0] == desktop_.RootPixel(); }, Bound);
     }
 
-    const Options& o_;
     xharness::Desktop& desktop_;
     const wine::Wine& wine_;
+    bench::TProbePoints points_;
 };
 
-double Quantile(std::vector<double> values, double q) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(values.size()) + 0.999999);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-std::string Fixed(double value, int decimals = 2) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string Report(const Options& o, const Figures& floor, const Figures& veskora) {
-    std::ostringstream md;
-    const std::string size = std::to_string(o.Width) + " x " + std::to_string(o.Height);
-    md << "| Measure | Screen | Floor | Veskora | Veskora / floor | Target | Met |\n"
-       << "|---|---|---:|---:|---:|---|---|\n";
-    const auto row = [&](const std::string& name, double f, double v, double target,
-                         int decimals = 2) {
-        const double ratio = f > 0 ? v / f : 0;
-        md << "| " << name << " | " << size << " | " << Fixed(f, decimals) << " | "
-           << Fixed(v, decimals) << " | " << Fixed(ratio) << "x | "
-           << (target > 0 ? "≤ " + Fixed(target, 1) + "x" : "") << " | "
-           << (target > 0 ? (ratio <= target ? "yes" : "no") : "") << " |\n";
+    const std::string size = bench::ScreenName(o.Width, o.Height);
+    const auto f = bench::Summarize(floor.Presses);
+    const auto v = bench::Summarize(veskora.Presses);
+    std::vector<bench::TRow> rows{
+        bench::RatioRow("Press to new screen, median (ms)", size, f.Median, v.Median, 1.3),
+        bench::RatioRow("Press to new screen, p90 (ms)", size, f.P90, v.P90, 0),
+        bench::RatioRow("Press to new screen, max (ms)", size, f.Max, v.Max, 0),
     };
-    row("Press to new screen, median (ms)", Quantile(floor.Presses, 0.5),
-        Quantile(veskora.Presses, 0.5), 1.3);
-    row("Press to new screen, p90 (ms)", Quantile(floor.Presses, 0.9),
-        Quantile(veskora.Presses, 0.9), 0);
-    row("Press to new screen, max (ms)", Quantile(floor.Presses, 1.0),
-        Quantile(veskora.Presses, 1.0), 0);
     if (!veskora.IntoGrid.empty()) {
-        row("Press into 13 or 14, grid complete, median (ms) (floor: all presses)",
-            Quantile(floor.Presses, 0.5), Quantile(veskora.IntoGrid, 0.5), 1.3);
+        rows.push_back(
+            bench::RatioRow("Press into 13 or 14, grid complete, median (ms) (floor: all presses)",
+                            size, f.Median, bench::Summarize(veskora.IntoGrid).Median, 1.3));
     }
-    row("Exec to first frame, median of " + std::to_string(o.Rounds) + " (ms)",
-        Quantile(floor.FirstFrames, 0.5), Quantile(veskora.FirstFrames, 0.5), 2.0);
-    row("Peak RSS after the walk (kB)", static_cast<double>(floor.PeakRssKb),
-        static_cast<double>(veskora.PeakRssKb), 0, 0);
-    md << "| Size of the .exe (bytes) | | " << fs::file_size(o.Floor) << " | "
-       << fs::file_size(o.Veskora) << " | | | |\n";
-    return md.str();
+    rows.push_back(
+        bench::RatioRow("Exec to first frame, median of " + std::to_string(o.Rounds) + " (ms)",
+                        size, bench::Summarize(floor.FirstFrames).Median,
+                        bench::Summarize(veskora.FirstFrames).Median, 2.0));
+    rows.push_back(bench::RatioRow("Peak RSS after the walk (kB)", size,
+                                   static_cast<double>(floor.PeakRssKb),
+                                   static_cast<double>(veskora.PeakRssKb), 0, 0));
+    rows.push_back({"Size of the .exe (bytes)", "", std::to_string(fs::file_size(o.Floor)),
+                    std::to_string(fs::file_size(o.Veskora)), "", "", ""});
+    return bench::TableHead() + bench::TableRows(rows);
 }
 
 Options Parse(int argc, char** argv) {
@@ -272,22 +194,24 @@ int main(int argc, char** argv) {
         const wine::Wine wine(o.Prefix, desktop.Server().Display());
         Bench bench(o, desktop, wine);
         const auto& format = desktop.X().Format();
-        const Walk floorWalk = FloorWalk(o, format);
-        const Walk veskoraWalk = VeskoraWalk(o, format);
+        const auto floorSubject =
+            bench::FloorSubject(o.Floor.string(), bench.Points(), format, o.Presses);
+        const auto veskoraSubject =
+            bench::VeskoraSubject(o.Veskora.string(), bench.Points(), format, o.Presses);
         // Not counted: the first start of the run brings up Wine's desktop process.
-        (void)bench.FirstFrame(o.Floor, floorWalk);
-        (void)bench.FirstFrame(o.Veskora, veskoraWalk);
+        (void)bench.FirstFrame(floorSubject);
+        (void)bench.FirstFrame(veskoraSubject);
         Figures floor;
         Figures veskora;
         std::cerr << "exec to first frame\n";
         for (int round = 0; round < o.Rounds; ++round) {
-            floor.FirstFrames.push_back(bench.FirstFrame(o.Floor, floorWalk));
-            veskora.FirstFrames.push_back(bench.FirstFrame(o.Veskora, veskoraWalk));
+            floor.FirstFrames.push_back(bench.FirstFrame(floorSubject));
+            veskora.FirstFrames.push_back(bench.FirstFrame(veskoraSubject));
         }
         std::cerr << "presses\n";
         for (int round = 0; round < o.Rounds; ++round) {
-            bench.Presses(o.Floor, floorWalk, floor);
-            bench.Presses(o.Veskora, veskoraWalk, veskora);
+            bench.Presses(floorSubject, floor);
+            bench.Presses(veskoraSubject, veskora);
         }
         const auto report = Report(o, floor, veskora);
         std::cout << report;

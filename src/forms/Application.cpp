@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "forms/ErrorText.h"
+#include "forms/FormDescription.h"
 #include "forms/Resources.h"
 
 #include <algorithm>
@@ -49,6 +50,11 @@ std::string_view FormDescriptionOf(std::string_view className) {
         return *text;
     }
     throw Exception("no form description for " + std::string(className));
+}
+
+void TApplication::LoadDescription(TForm& form, std::string_view className) {
+    ApplyFormDescription(form, className, ParseFormDescription(FormDescriptionOf(className)),
+                         form.Handlers());
 }
 
 void TApplication::AdoptForm(TForm* form) {

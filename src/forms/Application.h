@@ -2,6 +2,7 @@
 
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/FormHost.h"
 #include "forms/Icon.h"
 #include "forms/Messages.h"
 #include "forms/Object.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct TPostedMessage {
 
 // The program's one application object: creates and owns the forms, runs the message loop,
 // reports what the handlers throw.
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TFormHost {
   public:
     using TWindowSystemFactory = std::function<std::unique_ptr<TWindowSystem>()>;
 
@@ -49,9 +51,9 @@ class TApplication : public TComponent {
 
     // Shows the main form and handles messages until the application terminates.
     void Run();
-    void Terminate() { terminated_ = true; }
+    void Terminate() override { terminated_ = true; }
     [[nodiscard]] bool Terminated() const { return terminated_; }
-    [[nodiscard]] TForm* MainForm() const { return mainForm_; }
+    [[nodiscard]] TForm* MainForm() const override { return mainForm_; }
 
     // Puts the message (with the "." rule) on standard error and in a modal error box.
     void ShowException(const Exception* E);
@@ -64,10 +66,12 @@ class TApplication : public TComponent {
 
     // Opens the window system on first call; throws EWindowSystemError when it cannot, and
     // when the program has handed no factory.
-    [[nodiscard]] TWindowSystem& WindowSystem();
-    [[nodiscard]] const TIcon& Icon();
+    [[nodiscard]] TWindowSystem& WindowSystem() override;
+    [[nodiscard]] const TIcon& Icon() override;
+    [[nodiscard]] std::string WindowTitle() const override { return Title; }
 
   private:
+    static void LoadDescription(TForm& form, std::string_view className);
     void AdoptForm(TForm* form);
     void Dispatch(const TEvent& event);
     void DispatchGuarded(const std::function<void()>& work);
@@ -109,7 +113,7 @@ template <class T> void TApplication::CreateForm(T*& Reference) {
     Reference = form;
     forms_.emplace_back(form);
     try {
-        form->LoadDescription(T::ClassName, FormDescriptionOf(T::ClassName));
+        LoadDescription(*form, T::ClassName);
         form->CreateHandle();
     } catch (...) {
         Reference = nullptr;

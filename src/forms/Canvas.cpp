@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace forms {
 
 void TCanvas::Bind(TRasterTarget* target, const TRect& clip) {
     Flush();
     target_ = target;
-    clip_ = target != nullptr ? Intersect(clip, RectOfSize(target->Size())) : TRect{};
+    size_ = target != nullptr ? target->Size() : TSize{};
+    clip_ = Intersect(clip, RectOfSize(size_));
 }
 
 void TCanvas::Unbind() {
@@ -19,12 +21,32 @@ void TCanvas::Unbind() {
 
 void TCanvas::Flush() {
     if (target_ != nullptr && !batch_.empty()) {
-        target_->FillRects(batchColor_, batch_);
+        if (lines_.size() == batch_.size()) {
+            target_->FillLines(batchColor_, lines_);
+        } else {
+            target_->FillRects(batchColor_, batch_);
+        }
     }
     batch_.clear();
+    lines_.clear();
 }
 
-void TCanvas::Emit(TColor color, const TRect& rect) {
+namespace {
+
+// The line a rectangle is when it is one pixel across the whole of size; nothing otherwise.
+std::optional<TLine> WholeLine(const TRect& r, TSize size) {
+    if (r.Right - r.Left == 1 && r.Top == 0 && r.Bottom == size.Height) {
+        return TLine{TLine::TAxis::Column, r.Left};
+    }
+    if (r.Bottom - r.Top == 1 && r.Left == 0 && r.Right == size.Width) {
+        return TLine{TLine::TAxis::Row, r.Top};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TCanvas::Emit(TColor color, const TRect& rect, bool line) {
     const TRect clipped = Intersect(rect, clip_);
     if (target_ == nullptr || clipped.IsEmpty()) {
         return;
@@ -34,6 +56,11 @@ void TCanvas::Emit(TColor color, const TRect& rect) {
         Flush();
     }
     batchColor_ = rgb;
+    if (lines_.size() == batch_.size()) {
+        if (const auto whole = line ? WholeLine(clipped, size_) : std::nullopt) {
+            lines_.push_back(*whole);
+        }
+    }
     batch_.push_back(clipped);
 }
 
@@ -45,10 +72,12 @@ void TCanvas::FrameRect(const TRect& r) {
     if (r.IsEmpty()) {
         return;
     }
-    Emit(brush_.Color, {r.Left, r.Top, r.Right, r.Top + 1});
-    Emit(brush_.Color, {r.Left, r.Bottom - 1, r.Right, r.Bottom});
-    Emit(brush_.Color, {r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
-    Emit(brush_.Color, {r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1});
+    // The sides run over the corners the top and bottom rows hold already, so that a frame
+    // around the whole target is four whole lines.
+    Emit(brush_.Color, {r.Left, r.Top, r.Right, r.Top + 1}, true);
+    Emit(brush_.Color, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, true);
+    Emit(brush_.Color, {r.Left, r.Top, r.Left + 1, r.Bottom}, true);
+    Emit(brush_.Color, {r.Right - 1, r.Top, r.Right, r.Bottom}, true);
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -112,9 +141,9 @@ void TCanvas::LineTo(int x, int y) {
         const std::int64_t runLength = end - first;
         const int m0 = ToInt(base + m);
         if (xMajor) {
-            Emit(pen_.Color, {ToInt(a), m0, ToInt(a + runLength), m0 + 1});
+            Emit(pen_.Color, {ToInt(a), m0, ToInt(a + runLength), m0 + 1}, minor == 0);
         } else {
-            Emit(pen_.Color, {m0, ToInt(a), m0 + 1, ToInt(a + runLength)});
+            Emit(pen_.Color, {m0, ToInt(a), m0 + 1, ToInt(a + runLength)}, minor == 0);
         }
         first = end;
     }

@@ -28,7 +28,8 @@ struct TFont {
 
 // Draws exact pixels by turning every primitive into clipped rectangles of one colour on a
 // target. Rectangles of the same colour are batched and reach the target together on Flush
-// (or when the colour changes), so a whole grid is one fill.
+// (or when the colour changes), so a whole grid is one fill. A batch that is only lines and
+// frame edges crossing the whole target reaches it as those lines (TRasterTarget::FillLines).
 class TCanvas {
   public:
     TCanvas() = default;
@@ -58,16 +59,20 @@ class TCanvas {
     void LineTo(int x, int y);
 
   private:
-    void Emit(TColor color, const TRect& rect);
+    // line: rect is a straight line or a frame's edge, handed over as a line where it crosses
+    // the whole target.
+    void Emit(TColor color, const TRect& rect, bool line = false);
 
     TBrush brush_;
     TPen pen_;
     TFont font_;
     TRasterTarget* target_ = nullptr;
     TRect clip_;
+    TSize size_;
     TPoint penPos_;
     TColor batchColor_ = 0;
     std::vector<TRect> batch_;
+    std::vector<TLine> lines_; // the batch as lines, while every rectangle of it is one
 };
 
 } // namespace forms

@@ -1,7 +1,6 @@
 #include "forms/Form.h"
 
-#include "forms/Application.h"
-#include "forms/FormDescription.h"
+#include "forms/Exception.h"
 #include "forms/WindowSystem.h"
 
 #include <algorithm>
@@ -9,11 +8,19 @@
 
 namespace forms {
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner) {
-    if (dynamic_cast<TApplication*>(Owner) == nullptr) {
+namespace {
+
+TFormHost& HostOf(TComponent* owner) {
+    auto* host = dynamic_cast<TFormHost*>(owner);
+    if (host == nullptr) {
         throw Exception("a form must be owned by the application");
     }
+    return *host;
 }
+
+} // namespace
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), host_(HostOf(Owner)) {}
 
 TForm::~TForm() {
     if (handle_ != NoHandle) {
@@ -21,14 +28,8 @@ TForm::~TForm() {
     }
 }
 
-TApplication& TForm::App() const {
-    // The constructor refuses any other owner.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast)
-    return *static_cast<TApplication*>(Owner());
-}
-
 TWindowSystem& TForm::System() const {
-    return App().WindowSystem();
+    return host_.WindowSystem();
 }
 
 void TForm::SetColor(TColor value) {
@@ -52,23 +53,24 @@ int TForm::GetHeight() const {
 
 void TForm::RegisterHandlers(THandlerTable& /*table*/) {}
 
-void TForm::LoadDescription(std::string_view className, std::string_view text) {
+THandlerTable TForm::Handlers() {
     THandlerTable handlers;
     RegisterHandlers(handlers);
-    ApplyFormDescription(*this, className, ParseFormDescription(text), handlers);
+    return handlers;
 }
 
 void TForm::CreateHandle() {
-    std::string appId = App().Title;
+    const std::string title = host_.WindowTitle();
+    std::string appId = title;
     std::transform(appId.begin(), appId.end(), appId.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     TWindowParams params;
     params.Bounds = {Left, Top, Left + ClientWidth, Top + ClientHeight};
     params.Maximized = WindowState == wsMaximized;
     params.Background = ColorToRGB(color_);
-    params.Title = App().Title;
+    params.Title = title;
     params.AppId = appId;
-    params.Icon = &App().Icon();
+    params.Icon = &host_.Icon();
     handle_ = System().CreateWindow(params);
 }
 
@@ -82,8 +84,8 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-    if (App().MainForm() == this) {
-        App().Terminate();
+    if (host_.MainForm() == this) {
+        host_.Terminate();
     } else {
         System().HideWindow(handle_);
     }

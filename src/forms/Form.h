@@ -4,6 +4,7 @@
 #include "forms/Color.h"
 #include "forms/Event.h"
 #include "forms/Events.h"
+#include "forms/FormHost.h"
 #include "forms/HandlerTable.h"
 #include "forms/Messages.h"
 #include "forms/Object.h"
@@ -11,11 +12,9 @@
 #include "forms/Types.h"
 
 #include <string>
-#include <string_view>
 
 namespace forms {
 
-class TApplication;
 class TWindowSystem;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -38,7 +37,7 @@ struct TFormFont {
 };
 
 // A top-level window with a background colour, a canvas and four events. Its settings come
-// from its form description; the application creates, shows and owns it.
+// from its form description; its host (the application) creates, shows and owns it.
 class TForm : public TComponent {
     [[nodiscard]] TColor GetColor() const { return color_; }
     void SetColor(TColor value);
@@ -87,7 +86,7 @@ class TForm : public TComponent {
     void Invalidate();
 
     // Used by the application object.
-    void LoadDescription(std::string_view className, std::string_view text);
+    [[nodiscard]] THandlerTable Handlers();
     void CreateHandle();
     [[nodiscard]] bool NeedsRepaint() const { return invalid_; }
     void Repaint();
@@ -101,9 +100,9 @@ class TForm : public TComponent {
   private:
     void Paint(const TRect& area);
     void KeyDown(Word key, TShiftState shift);
-    [[nodiscard]] TApplication& App() const;
     [[nodiscard]] TWindowSystem& System() const;
 
+    TFormHost& host_;
     TColor color_ = clWhite;
     THandle handle_ = NoHandle;
     bool invalid_ = false;

@@ -2,6 +2,7 @@
 // program.
 #include "oracle/ExpectedScreen.h"
 #include "oracle/Patterns.h"
+#include "oracle/Walk.h"
 #include "xharness/PixelFormat.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ TEST(Stepped, ClampsAtBothEndsAndOtherPressesStay) {
     EXPECT_EQ(Stepped(0, Step::Back), 0);
     EXPECT_EQ(Stepped(1, Step::Back), 0);
     EXPECT_EQ(Stepped(5, Step::None), 5);
+}
+
+TEST(ThereAndBack, TurnsAtBothEndsSoThatEveryPressChangesTheScreen) {
+    const std::vector<int> expected{1,  2,  3,  4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 13,
+                                    12, 11, 10, 9, 8, 7, 6, 5, 4, 3,  2,  1,  0,  1,  2};
+    const auto walk = ThereAndBack(static_cast<int>(expected.size()));
+    ASSERT_EQ(walk.size(), expected.size());
+    int from = 0;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(walk[i].Pattern, expected[i]) << "press " << i;
+        EXPECT_EQ(walk[i].Press, expected[i] > from ? Step::Forward : Step::Back) << "press " << i;
+        from = walk[i].Pattern;
+    }
+    EXPECT_TRUE(ThereAndBack(0).empty());
 }
 
 } // namespace

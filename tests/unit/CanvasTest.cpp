@@ -3,8 +3,11 @@
 #include "forms/memory/MemoryTarget.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace forms;
 using forms::memory::TMemoryTarget;
@@ -149,6 +152,54 @@ TEST_F(CanvasTest, SameColourRectanglesReachTheTargetInOneFill) {
     canvas_.Flush();
     EXPECT_EQ(target_.FillCalls(), 2);
     EXPECT_EQ(target_.At(3, 2), clRed);
+}
+
+// Counts what reaches it as lines and what as rectangles.
+class TLineTarget final : public TRasterTarget {
+  public:
+    [[nodiscard]] TSize Size() const override { return {10, 8}; }
+    void FillRects(TColor /*rgb*/, std::span<const TRect> rects) override {
+        Rects += static_cast<int>(rects.size());
+    }
+    void FillLines(TColor /*rgb*/, std::span<const TLine> lines) override {
+        Lines.insert(Lines.end(), lines.begin(), lines.end());
+    }
+    int Rects = 0;
+    std::vector<TLine> Lines;
+};
+
+// A batch of nothing but lines and frame edges across the whole target reaches it as those
+// lines; a fill, a line short of an edge or a clip that cuts them makes the batch rectangles.
+TEST(CanvasLines, WholeLinesReachTheTargetAsLines) {
+    using enum TLine::TAxis;
+    const auto paint = [](const TRect& clip, bool withFill, int lineEnd) {
+        TLineTarget target;
+        TCanvas canvas;
+        canvas.Pen->Color = canvas.Brush->Color; // one batch
+        canvas.Bind(&target, clip);
+        canvas.FrameRect({0, 0, 10, 8});
+        canvas.MoveTo(4, 0);
+        canvas.LineTo(4, 8);
+        canvas.MoveTo(0, 3);
+        canvas.LineTo(lineEnd, 3);
+        if (withFill) {
+            canvas.FillRect({0, 0, 1, 8});
+        }
+        canvas.Unbind();
+        return target;
+    };
+    const TLineTarget whole = paint({0, 0, 10, 8}, false, 10);
+    EXPECT_EQ(whole.Rects, 0);
+    EXPECT_EQ(
+        whole.Lines,
+        (std::vector<TLine>{{Row, 0}, {Row, 7}, {Column, 0}, {Column, 9}, {Column, 4}, {Row, 3}}));
+    for (const auto& [target, why] :
+         {std::pair{paint({0, 0, 10, 8}, true, 10), "a fill"},
+          std::pair{paint({0, 0, 10, 8}, false, 9), "a row one pixel short"},
+          std::pair{paint({0, 0, 10, 7}, false, 10), "a clip"}}) {
+        EXPECT_TRUE(target.Lines.empty()) << why;
+        EXPECT_GT(target.Rects, 0) << why;
+    }
 }
 
 TEST_F(CanvasTest, SystemColoursResolveToPlainRgbBeforeTheyReachTheTarget) {

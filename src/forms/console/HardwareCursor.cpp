@@ -2,7 +2,7 @@
 
 #include "forms/console/CursorFit.h"
 #include "forms/console/Display.h"
-#include "forms/x11/CursorTheme.h"
+#include "forms/cursor/CursorTheme.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,7 +67,7 @@ THardwareCursor::THardwareCursor(const TDisplay& display, const std::string& the
         return;
     }
     // No theme named: the system's default one, as the Xcursor library takes it.
-    const auto image = x11::LoadThemeCursor(theme.empty() ? "default" : theme, "left_ptr", size);
+    const auto image = cursor::LoadThemeCursor(theme.empty() ? "default" : theme, "left_ptr", size);
     if (!image) {
         return;
     }

@@ -1,13 +1,12 @@
 #include "forms/wayland/Input.h"
 
 #include "forms/evdev/EvdevButtons.h"
-#include "forms/wayland/Toplevel.h"
 #include "forms/xkb/Keys.h"
 
 namespace forms::wayland {
 
-void TInput::Add(THandle window, const TToplevel& toplevel, errorbox::TBoxInput* box) {
-    windows_[window] = {&toplevel, box};
+void TInput::Add(THandle window, const TInputSurface& surface, errorbox::TBoxInput* box) {
+    windows_[window] = {&surface, box};
 }
 
 void TInput::Remove(THandle window) {
@@ -24,7 +23,7 @@ std::optional<double> TInput::PointerEntered(wl_surface* surface, double x, doub
     pointer_ = WindowOf(surface);
     at_ = {x, y};
     const TWindow* w = Find(pointer_);
-    return w != nullptr ? std::optional(w->Toplevel->PixelScale()) : std::nullopt;
+    return w != nullptr ? std::optional(w->Surface->PixelScale()) : std::nullopt;
 }
 
 void TInput::Button(std::uint32_t evdevButton, bool down) {
@@ -46,7 +45,7 @@ void TInput::Button(std::uint32_t evdevButton, bool down) {
     }
     // Releases raise nothing in the form library.
     if (down) {
-        const double scale = w->Toplevel->PixelScale();
+        const double scale = w->Surface->PixelScale();
         const TPoint at{static_cast<int>(at_.X * scale), static_cast<int>(at_.Y * scale)};
         queue_.Push(TEvent::MouseDown(pointer_, *button, Shift(), at));
     }
@@ -74,7 +73,7 @@ void TInput::FrameWanted(THandle window) {
         boxChanged_(window);
         return;
     }
-    queue_.Push(TEvent::Paint(window, RectOfSize(w->Toplevel->DeviceSize())));
+    queue_.Push(TEvent::Paint(window, RectOfSize(w->Surface->DeviceSize())));
 }
 
 void TInput::CloseAsked(THandle window) {
@@ -96,7 +95,7 @@ void TInput::Act(THandle box, errorbox::TBoxAction action) {
 
 THandle TInput::WindowOf(const wl_surface* surface) const {
     for (const auto& [handle, window] : windows_) {
-        if (window.Toplevel->Surface() == surface) {
+        if (window.Surface->Surface() == surface) {
             return handle;
         }
     }

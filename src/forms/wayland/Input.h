@@ -14,7 +14,23 @@ struct wl_surface;
 
 namespace forms::wayland {
 
-class TToplevel;
+// What the input needs of a window's surface: which surface it is, and its scale and size now.
+class TInputSurface {
+  public:
+    [[nodiscard]] virtual wl_surface* Surface() const = 0;
+    // Device pixels per logical one.
+    [[nodiscard]] virtual double PixelScale() const = 0;
+    [[nodiscard]] virtual TSize DeviceSize() const = 0;
+
+    virtual ~TInputSurface() = default;
+
+  protected:
+    TInputSurface() = default;
+    TInputSurface(const TInputSurface&) = default;
+    TInputSurface& operator=(const TInputSurface&) = default;
+    TInputSurface(TInputSurface&&) = default;
+    TInputSurface& operator=(TInputSurface&&) = default;
+};
 
 // Everything the user and the compositor do to our windows, made into the form library's
 // events in one place, as the X system's switch does: the seat's devices and the toplevels
@@ -28,7 +44,7 @@ class TInput {
         : queue_(queue), boxChanged_(std::move(boxChanged)) {}
 
     // Our windows as they come and go; box is the input rule of an error box.
-    void Add(THandle window, const TToplevel& toplevel, errorbox::TBoxInput* box = nullptr);
+    void Add(THandle window, const TInputSurface& surface, errorbox::TBoxInput* box = nullptr);
     void Remove(THandle window);
 
     // The pointer, at logical positions on the surface. Entering one of our windows gives its
@@ -52,7 +68,7 @@ class TInput {
 
   private:
     struct TWindow {
-        const TToplevel* Toplevel;
+        const TInputSurface* Surface;
         errorbox::TBoxInput* Box;
     };
     struct TLogical {

@@ -3,15 +3,15 @@
 #include "forms/wayland/Picture.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace forms::wayland {
 
 // A picture that is a background crossed by lines of one colour, each the whole height or the
-// whole width of the frame: the grid of the last two screens. Such a picture is two strips,
-// one row of the columns and one column of the rows, each stretched over the frame.
+// whole width of the frame: the grid of the last two screens, as the paint handed it over
+// (TFrameTarget::Lines). Such a picture is two strips, one row of the columns and one column
+// of the rows, each stretched over the frame.
 struct TLinePicture {
     TSize Size;
     TColor Background = 0;
@@ -20,10 +20,6 @@ struct TLinePicture {
     std::vector<bool> Rows;    // Size.Height entries
     friend bool operator==(const TLinePicture&, const TLinePicture&) = default;
 };
-
-// The picture as lines, or nothing when it is not one (two colours, a fill that is neither
-// part of a whole column nor of a whole row).
-[[nodiscard]] std::optional<TLinePicture> SplitIntoLines(const TPicture& picture);
 
 // The strip of the columns, rows x Size.Width XRGB pixels: every row the background with the
 // columns' lines, so that a row just past the one shown holds the same.

@@ -24,25 +24,27 @@ struct TToplevelParams {
 // One wl_surface with the xdg_toplevel role while shown: follows the compositor's configure
 // events and the scale of the outputs it is on, and commits only frames it was asked for. The
 // frames it wants and the close the compositor asks for go to the input, as events.
-class TToplevel {
+class TToplevel final : public TInputSurface {
   public:
     TToplevel(const TRegistry& registry, TInput& input, TToplevelParams params);
     TToplevel(const TToplevel&) = delete;
     TToplevel& operator=(const TToplevel&) = delete;
-    ~TToplevel();
+    TToplevel(TToplevel&&) = delete;
+    TToplevel& operator=(TToplevel&&) = delete;
+    ~TToplevel() override;
 
     void Show();
     void Hide();
     [[nodiscard]] bool Configured() const { return configured_; }
-    [[nodiscard]] wl_surface* Surface() const { return surface_.get(); }
+    [[nodiscard]] wl_surface* Surface() const override { return surface_.get(); }
     // The integer buffer scale (for the cursor and the error box).
     [[nodiscard]] int Scale() const { return scale_; }
     // Device pixels per logical one, fractional where the compositor asks for that.
-    [[nodiscard]] double PixelScale() const;
+    [[nodiscard]] double PixelScale() const override;
     [[nodiscard]] TSize LogicalSize() const { return logical_; }
     [[nodiscard]] const TToplevelParams& Params() const { return params_; }
     // Device pixels: the compositor's size times the buffer scale.
-    [[nodiscard]] TSize DeviceSize() const;
+    [[nodiscard]] TSize DeviceSize() const override;
 
     // Puts buffer on screen: stretched (the centre of a small buffer over the whole surface)
     // or at the buffer scale. Does nothing before the compositor has configured the surface.

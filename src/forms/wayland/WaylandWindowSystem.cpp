@@ -183,9 +183,8 @@ void TWaylandWindowSystem::Present(TWindow& w, const TFrameTarget& painted) {
     const TFrameOffers offers{.Viewporter = registry_->Viewporter() != nullptr,
                               .SinglePixel = registry_->SinglePixel() != nullptr,
                               .Subsurfaces = registry_->Subcompositor() != nullptr};
-    const std::optional<TLinePicture> lines =
-        painted.DrewSomething() ? SplitIntoLines(painted.Picture()) : std::nullopt;
-    const TFrameKind kind = ChooseFrame(painted.DrewSomething(), lines.has_value(), offers);
+    const TLinePicture* lines = painted.Lines();
+    const TFrameKind kind = ChooseFrame(painted.DrewSomething(), lines != nullptr, offers);
     switch (kind) {
     case TFrameKind::Lines:
         PresentLines(w, *lines);

@@ -1,8 +1,8 @@
 #include "forms/x11/ArrowCursor.h"
 
 #include "forms/cursor/CursorSettings.h"
-#include "forms/x11/CursorTheme.h"
-#include "forms/x11/Reply.h"
+#include "forms/cursor/CursorTheme.h"
+#include "forms/xcb/Reply.h"
 
 #include <string_view>
 #include <xcb/render.h>
@@ -19,8 +19,8 @@ constexpr std::uint16_t LeftPtrGlyph = 68;
 
 // An image turned into a cursor through RENDER, as the Xcursor libraries do it.
 [[nodiscard]] xcb_cursor_t RenderCursor(xcb_connection_t* c, const xcb_screen_t& screen,
-                                        const TCursorImage& image) {
-    const TReply<xcb_render_query_pict_formats_reply_t> formats(
+                                        const cursor::TCursorImage& image) {
+    const xcb::TReply<xcb_render_query_pict_formats_reply_t> formats(
         xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
     const xcb_render_pictforminfo_t* argb =
         formats ? xcb_render_util_find_standard_format(formats.get(), XCB_PICT_STANDARD_ARGB_32)
@@ -56,8 +56,8 @@ constexpr std::uint16_t LeftPtrGlyph = 68;
     if (!settings.Theme || settings.Theme->empty()) {
         return XCB_CURSOR_NONE;
     }
-    const auto image =
-        LoadThemeCursor(*settings.Theme, ArrowName, static_cast<std::uint32_t>(settings.Size));
+    const auto image = cursor::LoadThemeCursor(*settings.Theme, ArrowName,
+                                               static_cast<std::uint32_t>(settings.Size));
     return image ? RenderCursor(c, screen, *image) : xcb_cursor_t{XCB_CURSOR_NONE};
 }
 

@@ -1,7 +1,7 @@
 #include "forms/x11/Focus.h"
 
-#include "forms/x11/GenericEvent.h"
-#include "forms/x11/Reply.h"
+#include "forms/xcb/GenericEvent.h"
+#include "forms/xcb/Reply.h"
 
 #include <cstdint>
 #include <string_view>
@@ -54,7 +54,7 @@ void TFocus::Mapping() {
 bool TFocus::ManagerRuns() {
     if (rootAsked_) {
         rootAsked_ = false;
-        const TReply<xcb_get_window_attributes_reply_t> reply(
+        const xcb::TReply<xcb_get_window_attributes_reply_t> reply(
             xcb_get_window_attributes_reply(connection_, rootCookie_, nullptr));
         managerRuns_ =
             reply && (reply->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
@@ -64,7 +64,7 @@ bool TFocus::ManagerRuns() {
 
 xcb_atom_t TFocus::AtomOf(xcb_intern_atom_cookie_t& cookie, xcb_atom_t& atom) {
     if (cookie.sequence != 0) {
-        const TReply<xcb_intern_atom_reply_t> reply(
+        const xcb::TReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection_, cookie, nullptr));
         atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         cookie.sequence = 0;
@@ -73,26 +73,26 @@ xcb_atom_t TFocus::AtomOf(xcb_intern_atom_cookie_t& cookie, xcb_atom_t& atom) {
 }
 
 void TFocus::Note(const xcb_generic_event_t& event) {
-    switch (ResponseTypeOf(event)) {
+    switch (xcb::ResponseTypeOf(event)) {
     case XCB_KEY_PRESS:
     case XCB_BUTTON_PRESS: {
-        const auto& press = As<xcb_button_press_event_t>(event);
+        const auto& press = xcb::As<xcb_button_press_event_t>(event);
         NoteInput(press.event, press.time);
         break;
     }
     case XCB_FOCUS_IN:
-        if (const auto& in = As<xcb_focus_in_event_t>(event); !ByGrab(in.mode)) {
+        if (const auto& in = xcb::As<xcb_focus_in_event_t>(event); !ByGrab(in.mode)) {
             focused_ = in.event;
         }
         break;
     case XCB_FOCUS_OUT:
-        if (const auto& out = As<xcb_focus_out_event_t>(event);
+        if (const auto& out = xcb::As<xcb_focus_out_event_t>(event);
             !ByGrab(out.mode) && out.event == focused_) {
             focused_ = XCB_NONE;
         }
         break;
     case XCB_UNMAP_NOTIFY:
-        if (As<xcb_unmap_notify_event_t>(event).window == shown_) {
+        if (xcb::As<xcb_unmap_notify_event_t>(event).window == shown_) {
             shown_ = XCB_NONE;
         }
         break;
@@ -163,7 +163,7 @@ void TFocus::Ask(xcb_window_t window) {
     request.data.data32[1] = *time;
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   SentBytes(request).data());
+                   xcb::SentBytes(request).data());
 }
 
 } // namespace forms::x11

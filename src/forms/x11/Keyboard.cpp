@@ -1,8 +1,8 @@
 #include "forms/x11/Keyboard.h"
 
 #include "forms/Exception.h"
-#include "forms/x11/GenericEvent.h"
 #include "forms/x11/XcbXkb.h"
+#include "forms/xcb/GenericEvent.h"
 #include "forms/xkb/Context.h"
 
 #include <xkbcommon/xkbcommon-x11.h>
@@ -97,10 +97,10 @@ std::uint32_t TKeyboard::KeysymOf(xcb_keycode_t keycode) const {
 }
 
 bool TKeyboard::Handle(const xcb_generic_event_t& event) {
-    if (!state_ || ResponseTypeOf(event) != eventBase_) {
+    if (!state_ || xcb::ResponseTypeOf(event) != eventBase_) {
         return false;
     }
-    const auto& head = As<TXkbEventHead>(event);
+    const auto& head = xcb::As<TXkbEventHead>(event);
     if (head.deviceID != device_) {
         return true;
     }
@@ -110,7 +110,7 @@ bool TKeyboard::Handle(const xcb_generic_event_t& event) {
         (void)LoadKeymap(); // a map that cannot be read leaves the old one in force
         break;
     case XCB_XKB_STATE_NOTIFY: {
-        const auto& s = As<xcb_xkb_state_notify_event_t>(event);
+        const auto& s = xcb::As<xcb_xkb_state_notify_event_t>(event);
         xkb_state_update_mask(state_.get(), s.baseMods, s.latchedMods, s.lockedMods,
                               static_cast<xkb_layout_index_t>(s.baseGroup),
                               static_cast<xkb_layout_index_t>(s.latchedGroup), s.lockedGroup);

@@ -1,6 +1,6 @@
 #include "forms/x11/RandrOutputs.h"
 
-#include "forms/x11/Reply.h"
+#include "forms/xcb/Reply.h"
 
 #include <span>
 #include <xcb/randr.h>
@@ -31,7 +31,7 @@ namespace {
     std::vector<xcb_randr_crtc_t> crtcs;
     crtcs.reserve(outputs.size());
     for (const auto cookie : cookies) {
-        const TReply<xcb_randr_get_output_info_reply_t> info(
+        const xcb::TReply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(connection, cookie, nullptr));
         crtcs.push_back(info ? info->crtc : xcb_randr_crtc_t{XCB_NONE});
     }
@@ -55,7 +55,7 @@ namespace {
             bounds.emplace_back();
             continue;
         }
-        const TReply<xcb_randr_get_crtc_info_reply_t> info(
+        const xcb::TReply<xcb_randr_get_crtc_info_reply_t> info(
             xcb_randr_get_crtc_info_reply(connection, cookie, nullptr));
         if (!info || info->mode == XCB_NONE) {
             bounds.emplace_back();
@@ -78,12 +78,12 @@ std::optional<std::vector<TOutputInfo>> QueryOutputs(xcb_connection_t* connectio
     const auto versionCookie = xcb_randr_query_version(connection, 1, 3);
     const auto resourcesCookie = xcb_randr_get_screen_resources_current(connection, root);
     const auto primaryCookie = xcb_randr_get_output_primary(connection, root);
-    const TReply<xcb_randr_query_version_reply_t> version(
+    const xcb::TReply<xcb_randr_query_version_reply_t> version(
         xcb_randr_query_version_reply(connection, versionCookie, nullptr));
     // Before 1.3 the last two are errors, which the replies below take and free.
-    const TReply<xcb_randr_get_screen_resources_current_reply_t> resources(
+    const xcb::TReply<xcb_randr_get_screen_resources_current_reply_t> resources(
         xcb_randr_get_screen_resources_current_reply(connection, resourcesCookie, nullptr));
-    const TReply<xcb_randr_get_output_primary_reply_t> primary(
+    const xcb::TReply<xcb_randr_get_output_primary_reply_t> primary(
         xcb_randr_get_output_primary_reply(connection, primaryCookie, nullptr));
     if (!IsRandr13(version.get()) || !resources) {
         return std::nullopt;

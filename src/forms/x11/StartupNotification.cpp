@@ -1,9 +1,9 @@
 #include "forms/x11/StartupNotification.h"
 
 #include "forms/posix/TakeEnvironment.h"
-#include "forms/x11/GenericEvent.h"
-#include "forms/x11/Reply.h"
 #include "forms/x11/StartupMessage.h"
+#include "forms/xcb/GenericEvent.h"
+#include "forms/xcb/Reply.h"
 
 #include <algorithm>
 #include <iterator>
@@ -47,7 +47,7 @@ xcb_atom_t TStartupNotification::Atom(TAtom atom) {
     auto& known = atoms_.at(atom);
     if (pending_.at(atom)) {
         pending_.at(atom) = false;
-        const TReply<xcb_intern_atom_reply_t> reply(
+        const xcb::TReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection_, cookies_.at(atom), nullptr));
         known = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
@@ -89,7 +89,7 @@ void TStartupNotification::Complete() {
     for (const auto& chunk : MessageChunks(RemoveMessage(id_))) {
         std::copy(chunk.begin(), chunk.end(), std::begin(message.data.data8));
         xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_PROPERTY_CHANGE,
-                       SentBytes(message).data());
+                       xcb::SentBytes(message).data());
         message.type = more;
     }
     xcb_destroy_window(connection_, sender);

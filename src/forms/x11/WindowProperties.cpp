@@ -1,6 +1,6 @@
 #include "forms/x11/WindowProperties.h"
 
-#include "forms/x11/WmHints.h"
+#include "forms/xcb/WmHints.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,8 @@ namespace {
     return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80U; });
 }
 
-void WriteNames(const TPropertyWriter& writer, const TAtoms& atoms, const TWindowParams& params) {
+void WriteNames(const xcb::TPropertyWriter& writer, const xcb::TAtoms& atoms,
+                const TWindowParams& params) {
     // The old properties are Latin-1; a title beyond ASCII goes there as UTF-8, as toolkits do.
     const xcb_atom_t legacyType =
         IsAscii(params.Title) ? xcb_atom_t{XCB_ATOM_STRING} : atoms.Utf8String;
@@ -40,7 +41,7 @@ void WriteNames(const TPropertyWriter& writer, const TAtoms& atoms, const TWindo
     writer.Bytes(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, windowClass);
 }
 
-void WriteProcess(const TPropertyWriter& writer, const TAtoms& atoms) {
+void WriteProcess(const xcb::TPropertyWriter& writer, const xcb::TAtoms& atoms) {
     writer.Bytes(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, HostName());
     const std::array<std::uint32_t, 1> pid{static_cast<std::uint32_t>(getpid())};
     writer.Words(atoms.NetWmPid, XCB_ATOM_CARDINAL, pid);
@@ -48,11 +49,11 @@ void WriteProcess(const TPropertyWriter& writer, const TAtoms& atoms) {
     writer.Words(atoms.WmProtocols, XCB_ATOM_ATOM, protocols);
 }
 
-void WritePlacement(const TPropertyWriter& writer, const TAtoms& atoms, const TWindowParams& params,
-                    const TRect& bounds) {
-    writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, NormalHints(bounds, false));
-    writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FocusHints());
-    writer.Words(atoms.MotifWmHints, atoms.MotifWmHints, NoDecorations());
+void WritePlacement(const xcb::TPropertyWriter& writer, const xcb::TAtoms& atoms,
+                    const TWindowParams& params, const TRect& bounds) {
+    writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, xcb::NormalHints(bounds, false));
+    writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, xcb::FocusHints());
+    writer.Words(atoms.MotifWmHints, atoms.MotifWmHints, xcb::NoDecorations());
     const std::array<std::uint32_t, 1> type{atoms.NetWmWindowTypeNormal};
     writer.Words(atoms.NetWmWindowType, XCB_ATOM_ATOM, type);
     if (params.Maximized) {
@@ -66,13 +67,13 @@ void WritePlacement(const TPropertyWriter& writer, const TAtoms& atoms, const TW
 
 } // namespace
 
-void WriteWindowProperties(const TPropertyWriter& writer, const TAtoms& atoms,
+void WriteWindowProperties(const xcb::TPropertyWriter& writer, const xcb::TAtoms& atoms,
                            const TWindowParams& params, const TRect& bounds) {
     WriteNames(writer, atoms, params);
     WriteProcess(writer, atoms);
     WritePlacement(writer, atoms, params, bounds);
     if (params.Icon != nullptr && !params.Icon->IsEmpty()) {
-        writer.Words(atoms.NetWmIcon, XCB_ATOM_CARDINAL, IconProperty(*params.Icon));
+        writer.Words(atoms.NetWmIcon, XCB_ATOM_CARDINAL, xcb::IconProperty(*params.Icon));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "forms/x11/X11RasterTarget.h"
 
-#include "forms/x11/Coordinates.h"
+#include "forms/xcb/Coordinates.h"
 
 namespace forms::x11 {
 
@@ -16,8 +16,8 @@ void TX11RasterTarget::FillRects(TColor rgb, std::span<const TRect> rects) {
     }
     rectangles_.clear();
     for (const auto& r : rects) {
-        rectangles_.push_back(
-            {Coordinate(r.Left), Coordinate(r.Top), Extent(r.Width()), Extent(r.Height())});
+        rectangles_.push_back({xcb::Coordinate(r.Left), xcb::Coordinate(r.Top),
+                               xcb::Extent(r.Width()), xcb::Extent(r.Height())});
     }
     const std::uint32_t pixel = format_.PixelOf(rgb);
     xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);

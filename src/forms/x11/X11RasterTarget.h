@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/RasterTarget.h"
-#include "forms/x11/PixelFormat.h"
+#include "forms/xcb/PixelFormat.h"
 
 #include <vector>
 #include <xcb/xcb.h>
@@ -11,7 +11,7 @@ namespace forms::x11 {
 // Fills go straight to the server: one PolyFillRectangle in the colour's pixel per call.
 class TX11RasterTarget : public TRasterTarget {
   public:
-    TX11RasterTarget(xcb_connection_t* connection, const TPixelFormat& format)
+    TX11RasterTarget(xcb_connection_t* connection, const xcb::TPixelFormat& format)
         : connection_(connection), format_(format) {}
 
     void Bind(xcb_window_t window, xcb_gcontext_t gc, TSize size);
@@ -21,7 +21,7 @@ class TX11RasterTarget : public TRasterTarget {
 
   private:
     xcb_connection_t* connection_;
-    const TPixelFormat& format_;
+    const xcb::TPixelFormat& format_;
     xcb_window_t window_ = XCB_NONE;
     xcb_gcontext_t gc_ = XCB_NONE;
     TSize size_;

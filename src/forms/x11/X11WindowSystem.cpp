@@ -2,12 +2,12 @@
 
 #include "forms/Exception.h"
 #include "forms/x11/ArrowCursor.h"
-#include "forms/x11/Coordinates.h"
-#include "forms/x11/GenericEvent.h"
 #include "forms/x11/InputMapping.h"
 #include "forms/x11/RandrOutputs.h"
-#include "forms/x11/Reply.h"
 #include "forms/x11/WindowProperties.h"
+#include "forms/xcb/Coordinates.h"
+#include "forms/xcb/GenericEvent.h"
+#include "forms/xcb/Reply.h"
 #include "forms/xkb/Keys.h"
 
 #include <array>
@@ -30,7 +30,7 @@ constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KE
 } // namespace
 
 TX11WindowSystem::TX11WindowSystem()
-    : saver_(connection_.Get()), atoms_(TAtoms::Intern(connection_.Get())),
+    : saver_(connection_.Get()), atoms_(xcb::TAtoms::Intern(connection_.Get())),
       format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
               connection_.Visual().blue_mask),
       keyboard_(connection_.Get()), startup_(connection_.Get(), connection_.Screen().root),
@@ -74,14 +74,15 @@ THandle TX11WindowSystem::CreateWindow(const TWindowParams& params) {
     const TRect bounds = params.Maximized ? monitor : Offset(params.Bounds, monitor);
     const xcb_window_t window = xcb_generate_id(c);
     const std::array<std::uint32_t, 3> values{format_.PixelOf(params.Background), 0, MainEvents};
-    xcb_create_window(c, screen.root_depth, window, screen.root, Coordinate(bounds.Left),
-                      Coordinate(bounds.Top), Extent(bounds.Width()), Extent(bounds.Height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+    xcb_create_window(c, screen.root_depth, window, screen.root, xcb::Coordinate(bounds.Left),
+                      xcb::Coordinate(bounds.Top), xcb::Extent(bounds.Width()),
+                      xcb::Extent(bounds.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values.data());
     const xcb_gcontext_t gc = xcb_generate_id(c);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    WriteWindowProperties(TPropertyWriter(c, window), atoms_, params, bounds);
+    WriteWindowProperties(xcb::TPropertyWriter(c, window), atoms_, params, bounds);
     startup_.Name(window);
     windows_[window] = {gc, monitor, {bounds.Width(), bounds.Height()}, {}};
     connection_.FlushOrThrow();
@@ -128,7 +129,7 @@ void TX11WindowSystem::HideWindow(THandle window) {
     notice.window = window;
     xcb_send_event(c, 0, connection_.Screen().root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   SentBytes(notice).data());
+                   xcb::SentBytes(notice).data());
     connection_.FlushQuietly();
 }
 
@@ -157,8 +158,9 @@ void TX11WindowSystem::Erase(THandle window, const TRect& area) {
     // The server fills with the background pixel. The Paint follows from here, not from an
     // Expose: what is drawn on top then reaches the server right behind the fill, with no
     // round trip between, so a grid screen comes as fast as a plain one.
-    xcb_clear_area(connection_.Get(), 0, window, Coordinate(clipped.Left), Coordinate(clipped.Top),
-                   Extent(clipped.Width()), Extent(clipped.Height()));
+    xcb_clear_area(connection_.Get(), 0, window, xcb::Coordinate(clipped.Left),
+                   xcb::Coordinate(clipped.Top), xcb::Extent(clipped.Width()),
+                   xcb::Extent(clipped.Height()));
     connection_.FlushQuietly();
     pending_.Push(TEvent::Paint(window, clipped));
 }
@@ -202,7 +204,7 @@ TEvent TX11WindowSystem::WaitEvent() {
 
 void TX11WindowSystem::Pump() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get())) {
-        const TReply<xcb_generic_event_t> owned(event);
+        const xcb::TReply<xcb_generic_event_t> owned(event);
         Translate(*event);
     }
     connection_.ThrowIfBroken();
@@ -216,34 +218,34 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
     if (keyboard_.Handle(event)) {
         return;
     }
-    if (const auto box = boxes_.find(EventWindow(event)); box != boxes_.end()) {
+    if (const auto box = boxes_.find(xcb::EventWindow(event)); box != boxes_.end()) {
         TranslateForBox(box->second, event);
         return;
     }
-    switch (ResponseTypeOf(event)) {
+    switch (xcb::ResponseTypeOf(event)) {
     case XCB_EXPOSE:
-        OnExpose(As<xcb_expose_event_t>(event));
+        OnExpose(xcb::As<xcb_expose_event_t>(event));
         break;
     case XCB_BUTTON_PRESS:
-        OnButtonPress(As<xcb_button_press_event_t>(event));
+        OnButtonPress(xcb::As<xcb_button_press_event_t>(event));
         break;
     case XCB_KEY_PRESS:
-        OnKeyPress(As<xcb_key_press_event_t>(event));
+        OnKeyPress(xcb::As<xcb_key_press_event_t>(event));
         break;
     case XCB_CONFIGURE_NOTIFY:
-        OnConfigure(As<xcb_configure_notify_event_t>(event));
+        OnConfigure(xcb::As<xcb_configure_notify_event_t>(event));
         break;
     case XCB_CLIENT_MESSAGE:
-        OnClientMessage(As<xcb_client_message_event_t>(event));
+        OnClientMessage(xcb::As<xcb_client_message_event_t>(event));
         break;
     case XCB_MAP_NOTIFY:
-        OnMapped(As<xcb_map_notify_event_t>(event));
+        OnMapped(xcb::As<xcb_map_notify_event_t>(event));
         break;
     case XCB_UNMAP_NOTIFY:
-        OnUnmapped(As<xcb_unmap_notify_event_t>(event));
+        OnUnmapped(xcb::As<xcb_unmap_notify_event_t>(event));
         break;
     case XCB_DESTROY_NOTIFY:
-        OnDestroyed(As<xcb_destroy_notify_event_t>(event));
+        OnDestroyed(xcb::As<xcb_destroy_notify_event_t>(event));
         break;
     default:
         break; // errors of requests made in passing, and notices nobody above needs
@@ -251,18 +253,18 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
 }
 
 void TX11WindowSystem::TranslateForBox(void* box, const xcb_generic_event_t& event) {
-    const std::uint8_t type = ResponseTypeOf(event);
+    const std::uint8_t type = xcb::ResponseTypeOf(event);
     const Word key =
         type == XCB_KEY_PRESS
-            ? xkb::VirtualKeyOf(keyboard_.KeysymOf(As<xcb_key_press_event_t>(event).detail))
+            ? xkb::VirtualKeyOf(keyboard_.KeysymOf(xcb::As<xcb_key_press_event_t>(event).detail))
             : Word{0};
     // A box destroyed by another client is gone as if dismissed.
     const bool closed =
         type == XCB_DESTROY_NOTIFY ||
-        (type == XCB_CLIENT_MESSAGE && IsDeleteRequest(As<xcb_client_message_event_t>(event)));
+        (type == XCB_CLIENT_MESSAGE && IsDeleteRequest(xcb::As<xcb_client_message_event_t>(event)));
     if (closed ||
         boxLoader_.Get()->Handle(box, &event, key) == errorbox::TErrorBoxAnswer::Dismiss) {
-        pending_.Push(TEvent::BoxDismissed(EventWindow(event)));
+        pending_.Push(TEvent::BoxDismissed(xcb::EventWindow(event)));
     }
 }
 
@@ -318,7 +320,7 @@ void TX11WindowSystem::OnClientMessage(const xcb_client_message_event_t& event) 
         pong.window = root;
         xcb_send_event(connection_.Get(), 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       SentBytes(pong).data());
+                       xcb::SentBytes(pong).data());
         return;
     }
     if (IsDeleteRequest(event) && Find(event.window) != nullptr) {

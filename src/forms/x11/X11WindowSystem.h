@@ -5,14 +5,14 @@
 #include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/errorbox/x11/WindowApi.h"
 #include "forms/posix/SignalWatch.h"
-#include "forms/x11/Atoms.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
-#include "forms/x11/PixelFormat.h"
 #include "forms/x11/ScreenSaverSuspend.h"
 #include "forms/x11/StartupNotification.h"
 #include "forms/x11/X11RasterTarget.h"
+#include "forms/xcb/Atoms.h"
+#include "forms/xcb/PixelFormat.h"
 
 #include <map>
 #include <optional>
@@ -73,8 +73,8 @@ class TX11WindowSystem : public TWindowSystem {
     posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
     TConnection connection_;
     TScreenSaverSuspend saver_; // while a window is mapped
-    TAtoms atoms_;
-    TPixelFormat format_;
+    xcb::TAtoms atoms_;
+    xcb::TPixelFormat format_;
     TKeyboard keyboard_;
     TStartupNotification startup_; // before the focus, which takes the launch's time from it
     TFocus focus_;

@@ -1,8 +1,10 @@
+#include "forms/Canvas.h"
 #include "forms/wayland/FrameChoice.h"
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/KeptFrames.h"
 #include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Pixels.h"
+#include "oracle/Patterns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -161,23 +163,29 @@ TEST(Picture, APaintIsNotedAndDrawnInOrderLater) {
     EXPECT_EQ(at(3, 3), XrgbOf(clRed));
 }
 
-// The grid as the canvas hands it over: the frame (its side edges between the top and bottom
-// rows, so no single fill spans a side), then the lines every eighth.
-TPicture GridPicture(TSize size, TColor background, TColor line) {
-    TPicture picture{size, background, {}};
-    const int w = size.Width;
-    const int h = size.Height;
-    for (const TRect& r : {TRect{0, 0, w, 1}, TRect{0, h - 1, w, h}, TRect{0, 1, 1, h - 1},
-                           TRect{w - 1, 1, w, h - 1}}) {
-        picture.Fills.push_back({line, r});
+// The grid drawn forwards, as the test window draws it: its frame, then a line through the
+// canvas at each of the rule's columns and rows, clipped to clip.
+TFrameTarget GridPaint(TSize size, TColor background, TColor line, const TRect& clip) {
+    TFrameTarget target(size, background);
+    TCanvas canvas;
+    canvas.Pen->Color = line;
+    canvas.Brush->Color = line;
+    canvas.Bind(&target, clip);
+    canvas.FrameRect(RectOfSize(size));
+    for (const int x : oracle::GridLines(size.Width)) {
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x, size.Height);
     }
-    for (int x = 0; x < w; x += w / 8) {
-        picture.Fills.push_back({line, {x, 0, x + 1, h}});
+    for (const int y : oracle::GridLines(size.Height)) {
+        canvas.MoveTo(0, y);
+        canvas.LineTo(size.Width, y);
     }
-    for (int y = 0; y < h; y += h / 8) {
-        picture.Fills.push_back({line, {0, y, w, y + 1}});
-    }
-    return picture;
+    canvas.Unbind();
+    return target;
+}
+
+TFrameTarget GridPaint(TSize size, TColor background, TColor line) {
+    return GridPaint(size, background, line, RectOfSize(size));
 }
 
 std::vector<int> Marked(const std::vector<bool>& marks) {
@@ -190,29 +198,32 @@ std::vector<int> Marked(const std::vector<bool>& marks) {
     return at;
 }
 
-TEST(LinePicture, TheGridIsItsColumnsAndRows) {
-    const auto lines = SplitIntoLines(GridPicture({900, 650}, clBlack, clWhite));
-    ASSERT_TRUE(lines.has_value());
+TEST(LinePicture, TheGridReachesTheTargetAsItsColumnsAndRows) {
+    const TFrameTarget paint = GridPaint({900, 650}, clBlack, clWhite);
+    const TLinePicture* lines = paint.Lines();
+    ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->Background, clBlack);
     EXPECT_EQ(lines->Lines, clWhite);
     EXPECT_EQ(Marked(lines->Columns),
               (std::vector<int>{0, 112, 224, 336, 448, 560, 672, 784, 896, 899}));
     EXPECT_EQ(Marked(lines->Rows),
               (std::vector<int>{0, 81, 162, 243, 324, 405, 486, 567, 648, 649}));
+    EXPECT_TRUE(paint.DrewSomething());
 }
 
-TEST(LinePicture, OtherPicturesAreNotLines) {
-    TPicture twoColours = GridPicture({32, 24}, clWhite, clBlack);
-    twoColours.Fills.push_back({clRed, {0, 3, 32, 4}});
-    TPicture dot = GridPicture({32, 24}, clWhite, clBlack);
-    dot.Fills.push_back({clBlack, {5, 5, 6, 6}});
-    const TPicture shortLine{{16, 8}, clWhite, {{clBlack, {0, 2, 15, 3}}}};
-    const TPicture splitLine{{16, 8}, clWhite, {{clBlack, {0, 2, 9, 3}}, {clBlack, {9, 2, 16, 3}}}};
-    EXPECT_FALSE(SplitIntoLines(twoColours)) << "two colours";
-    EXPECT_FALSE(SplitIntoLines(dot)) << "a dot on no line";
-    EXPECT_FALSE(SplitIntoLines(shortLine)) << "a row one pixel short";
-    ASSERT_TRUE(SplitIntoLines(splitLine)) << "a row drawn in two pieces is a row";
-    EXPECT_EQ(Marked(SplitIntoLines(splitLine)->Rows), std::vector<int>{2});
+// Anything but whole lines of one colour is a picture to draw: a line of another colour, a
+// fill, or lines the paint's clip cuts short.
+TEST(LinePicture, OtherPaintsAreNotLines) {
+    TFrameTarget twoColours = GridPaint({32, 24}, clWhite, clBlack);
+    twoColours.FillLines(clRed, std::vector<TLine>{{TLine::TAxis::Row, 3}});
+    TFrameTarget dot = GridPaint({32, 24}, clWhite, clBlack);
+    dot.FillRects(clBlack, std::vector<TRect>{{5, 5, 6, 6}});
+    const TFrameTarget clipped = GridPaint({32, 24}, clWhite, clBlack, {0, 0, 32, 23});
+    EXPECT_EQ(twoColours.Lines(), nullptr) << "two colours";
+    EXPECT_EQ(dot.Lines(), nullptr) << "a dot on no line";
+    EXPECT_EQ(clipped.Lines(), nullptr) << "columns one pixel short";
+    EXPECT_TRUE(clipped.DrewSomething());
+    EXPECT_EQ(TFrameTarget({32, 24}, clWhite).Lines(), nullptr) << "nothing drawn";
 }
 
 // The strip of the columns under the strip of the rows show exactly what the picture drawn
@@ -220,9 +231,10 @@ TEST(LinePicture, OtherPicturesAreNotLines) {
 TEST(LinePicture, TheTwoStripsComposeToThePictureDrawnWhole) {
     for (const auto& [background, line] :
          {std::pair{clBlack, clWhite}, std::pair{clWhite, clBlack}}) {
-        const TPicture picture = GridPicture({21, 13}, background, line);
-        const auto lines = SplitIntoLines(picture);
-        ASSERT_TRUE(lines.has_value());
+        const TFrameTarget paint = GridPaint({21, 13}, background, line);
+        const TPicture& picture = paint.Picture();
+        const TLinePicture* lines = paint.Lines();
+        ASSERT_NE(lines, nullptr);
         const std::size_t w = 21;
         const std::size_t h = 13;
         std::vector<std::uint32_t> whole(w * h);

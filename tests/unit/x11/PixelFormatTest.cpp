@@ -1,11 +1,11 @@
-#include "forms/x11/PixelFormat.h"
+#include "forms/xcb/PixelFormat.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
 using forms::TColor;
-using forms::x11::TPixelFormat;
+using forms::xcb::TPixelFormat;
 
 namespace {
 

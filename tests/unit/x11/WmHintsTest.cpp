@@ -1,11 +1,11 @@
-#include "forms/x11/WmHints.h"
+#include "forms/xcb/WmHints.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 using forms::TIcon;
 using forms::TRect;
-using namespace forms::x11;
+using namespace forms::xcb;
 
 namespace {
 

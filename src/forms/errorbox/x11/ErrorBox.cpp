@@ -1,11 +1,11 @@
 #include "forms/errorbox/x11/ErrorBox.h"
 
-#include "forms/x11/Coordinates.h"
-#include "forms/x11/GenericEvent.h"
-#include "forms/x11/PixelFormat.h"
-#include "forms/x11/PropertyWriter.h"
-#include "forms/x11/Reply.h"
-#include "forms/x11/WmHints.h"
+#include "forms/xcb/Coordinates.h"
+#include "forms/xcb/GenericEvent.h"
+#include "forms/xcb/PixelFormat.h"
+#include "forms/xcb/PropertyWriter.h"
+#include "forms/xcb/Reply.h"
+#include "forms/xcb/WmHints.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +29,7 @@ void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_a
     if (from == XCB_NONE) {
         return;
     }
-    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const xcb::TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, from, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
     if (!reply || reply->type == XCB_NONE) {
         return;
@@ -43,7 +43,7 @@ void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_a
 } // namespace
 
 TErrorBox::TErrorBox(const TErrorBoxRequest& request)
-    : connection_(request.Connection), atoms_(TAtoms::Intern(request.Connection)),
+    : connection_(request.Connection), atoms_(xcb::TAtoms::Intern(request.Connection)),
       face_(request.Text,
             {request.MonitorLeft, request.MonitorTop, request.MonitorLeft + request.MonitorWidth,
              request.MonitorTop + request.MonitorHeight}) {
@@ -58,18 +58,18 @@ TErrorBox::~TErrorBox() {
 
 void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
     const auto& screen = *request.Screen;
-    const TPixelFormat format(request.Visual->red_mask, request.Visual->green_mask,
-                              request.Visual->blue_mask);
+    const xcb::TPixelFormat format(request.Visual->red_mask, request.Visual->green_mask,
+                                   request.Visual->blue_mask);
     window_ = xcb_generate_id(connection_);
     const std::array<std::uint32_t, 2> values{
         format.PixelOf(RGB(Grey, Grey, Grey)),
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     const TRect& box = layout_.Box;
-    xcb_create_window(connection_, screen.root_depth, window_, screen.root, Coordinate(box.Left),
-                      Coordinate(box.Top), Extent(box.Width()), Extent(box.Height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
+    xcb_create_window(connection_, screen.root_depth, window_, screen.root,
+                      xcb::Coordinate(box.Left), xcb::Coordinate(box.Top), xcb::Extent(box.Width()),
+                      xcb::Extent(box.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
     WriteProperties(request);
     // cairo takes the visual by a pointer to non-const, and only reads it.
     surface_.reset(cairo_xcb_surface_create(connection_, window_,
@@ -86,7 +86,7 @@ void TErrorBox::CreateWindow(const TErrorBoxRequest& request) {
 }
 
 void TErrorBox::WriteProperties(const TErrorBoxRequest& request) const {
-    const TPropertyWriter writer(connection_, window_);
+    const xcb::TPropertyWriter writer(connection_, window_);
     const std::string_view caption = request.Caption;
     writer.Bytes(XCB_ATOM_WM_NAME, atoms_.Utf8String, caption);
     writer.Bytes(atoms_.NetWmName, atoms_.Utf8String, caption);
@@ -104,15 +104,16 @@ void TErrorBox::WriteProperties(const TErrorBoxRequest& request) const {
     writer.Words(atoms_.NetWmWindowType, XCB_ATOM_ATOM, type);
     const std::array<std::uint32_t, 1> state{atoms_.NetWmStateModal};
     writer.Words(atoms_.NetWmState, XCB_ATOM_ATOM, state);
-    writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, NormalHints(layout_.Box, true));
-    writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FocusHints());
-    writer.Words(atoms_.MotifWmHints, atoms_.MotifWmHints, DialogDecorations());
+    writer.Words(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                 xcb::NormalHints(layout_.Box, true));
+    writer.Words(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, xcb::FocusHints());
+    writer.Words(atoms_.MotifWmHints, atoms_.MotifWmHints, xcb::DialogDecorations());
 }
 
 TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, Word virtualKey) {
-    switch (ResponseTypeOf(event)) {
+    switch (xcb::ResponseTypeOf(event)) {
     case XCB_EXPOSE:
-        if (As<xcb_expose_event_t>(event).count == 0) {
+        if (xcb::As<xcb_expose_event_t>(event).count == 0) {
             Draw();
         }
         break;
@@ -124,9 +125,9 @@ TErrorBoxAnswer TErrorBox::Handle(const xcb_generic_event_t& event, Word virtual
     case XCB_KEY_PRESS:
         return Act(input_.Key(virtualKey));
     case XCB_BUTTON_PRESS:
-        return OnButton(As<xcb_button_press_event_t>(event), true);
+        return OnButton(xcb::As<xcb_button_press_event_t>(event), true);
     case XCB_BUTTON_RELEASE:
-        return OnButton(As<xcb_button_press_event_t>(event), false);
+        return OnButton(xcb::As<xcb_button_press_event_t>(event), false);
     default:
         break;
     }

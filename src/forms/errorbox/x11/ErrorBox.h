@@ -3,7 +3,7 @@
 #include "forms/errorbox/BoxFace.h"
 #include "forms/errorbox/BoxInput.h"
 #include "forms/errorbox/x11/WindowApi.h"
-#include "forms/x11/Atoms.h"
+#include "forms/xcb/Atoms.h"
 
 #include <cairo.h>
 #include <memory>
@@ -38,7 +38,7 @@ class TErrorBox {
     [[nodiscard]] TErrorBoxAnswer OnButton(const xcb_button_press_event_t& event, bool down);
 
     xcb_connection_t* connection_;
-    TAtoms atoms_;
+    xcb::TAtoms atoms_;
     xcb_window_t window_ = XCB_NONE;
     errorbox::TBoxFace face_;
     const errorbox::TBoxLayout& layout_ = face_.Layout();
