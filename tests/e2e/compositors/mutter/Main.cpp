@@ -1,0 +1,51 @@
+#include "MutterBackend.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "kit/CommonChecks.h"
+#include "kit/SuiteRunner.h"
+
+#include <string>
+
+namespace {
+
+// What only the protocol log shows: Tab reaches it and leaves it open, and over a whole run
+// every frame is the size its configure asked for.
+void AddProtocolCheck(kit::CheckTable& table, mutter_e2e::MutterBackend& mutter,
+                      const mutter_e2e::Monitor& monitor) {
+    table.Run("Tab leaves it open; every frame of the run the size its configure asked", [&] {
+        kit::Run run(mutter);
+        run.AwaitStart();
+        kit::Expect(!run.Drive().WaitForEnd(kit::StaysOpenBound).has_value(),
+                    "it ended after Tab; standard error: " + run.Drive().StandardError());
+        run.Drive().Tap({"Shift_L"});
+        run.ExpectEnd(0, "Shift");
+        std::string failure;
+        const auto verdict =
+            mutter_e2e::ProtocolVerdict(monitor, run.Drive().StandardError(), failure);
+        kit::Expect(verdict.has_value(), "over the whole run: " + failure);
+    });
+}
+
+} // namespace
+
+// Runs as the compositor's user, inside the mutter that run-on-mutter.sh started.
+int main(int argc, char** argv) {
+    std::string program;
+    mutter_e2e::Monitor monitor;
+    kit::SuiteRunner runner;
+    runner.Name = "veskora_mutter_e2e";
+    runner.Suites = {{"all", [&](kit::CheckTable& table) {
+                          mutter_e2e::MutterBackend mutter(program, monitor);
+                          AddProtocolCheck(table, mutter, monitor);
+                          kit::AddCommonChecks(table, mutter);
+                      }}};
+    runner.Options = {
+        {"--program", {[&](const std::string& v) { program = v; }, true, "PATH"}},
+        {"--width", {[&](const std::string& v) { monitor.Width = std::stoi(v); }, true, "PIXELS"}},
+        {"--height",
+         {[&](const std::string& v) { monitor.Height = std::stoi(v); }, true, "PIXELS"}},
+        {"--protocol-check",
+         {[&](const std::string& v) { monitor.ProtocolCheck = v; }, true, "AWK-FILE"}},
+    };
+    return runner.Main(argc, argv);
+}
