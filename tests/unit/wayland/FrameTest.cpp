@@ -3,6 +3,7 @@
 #include "forms/wayland/KeptFrames.h"
 #include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Pixels.h"
+#include "oracle/Patterns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -162,7 +163,8 @@ TEST(Picture, APaintIsNotedAndDrawnInOrderLater) {
 }
 
 // The grid as the canvas hands it over: the frame (its side edges between the top and bottom
-// rows, so no single fill spans a side), then the lines every eighth.
+// rows, so no single fill spans a side), then the lines where the tests' own grid rule puts
+// them.
 TPicture GridPicture(TSize size, TColor background, TColor line) {
     TPicture picture{size, background, {}};
     const int w = size.Width;
@@ -171,10 +173,10 @@ TPicture GridPicture(TSize size, TColor background, TColor line) {
                            TRect{w - 1, 1, w, h - 1}}) {
         picture.Fills.push_back({line, r});
     }
-    for (int x = 0; x < w; x += w / 8) {
+    for (const int x : oracle::GridLines(w)) {
         picture.Fills.push_back({line, {x, 0, x + 1, h}});
     }
-    for (int y = 0; y < h; y += h / 8) {
+    for (const int y : oracle::GridLines(h)) {
         picture.Fills.push_back({line, {0, y, w, y + 1}});
     }
     return picture;
