@@ -5,7 +5,6 @@
 #include "kit/Run.h"
 #include "xharness/Wait.h"
 
-#include <array>
 #include <functional>
 
 namespace kit {
@@ -23,6 +22,23 @@ void RunWith(CheckTable& table, const Backend& backend, Act act, const std::stri
 }
 
 } // namespace
+
+const std::vector<Button>& IdleButtons() {
+    static const std::vector<Button> buttons = {
+        Button::Middle,    Button::Side,      Button::Extra,     Button::WheelUp,
+        Button::WheelDown, Button::WheelLeft, Button::WheelRight};
+    return buttons;
+}
+
+void WalkUp(Run& run, std::chrono::milliseconds bound, const std::function<void()>& afterEach) {
+    while (run.Pattern() < oracle::LastPattern) {
+        run.Press(Button::Right);
+        (void)run.ExpectPattern(bound);
+        if (afterEach) {
+            afterEach();
+        }
+    }
+}
 
 int ExpectFirstFrame(Run& run, const xharness::Image& before) {
     int reads = 0;
@@ -75,10 +91,7 @@ void ExpectFirstFrame(Backend& backend) {
 void Walk(Backend& backend) {
     Run run(backend);
     run.AwaitStart();
-    for (int pattern = 1; pattern <= oracle::LastPattern; ++pattern) {
-        run.Press(Button::Right);
-        (void)run.ExpectPattern();
-    }
+    WalkUp(run);
     run.Press(Button::Right);
     run.Press(Button::Left);
     Expect(run.Pattern() == oracle::LastPattern - 1, "the model did not clamp at the end");
@@ -110,10 +123,6 @@ void DoubleClicks(Backend& backend) {
     }
 }
 
-constexpr std::array<Button, 7> IdleButtons = {
-    Button::Middle,    Button::Side,      Button::Extra,     Button::WheelUp,
-    Button::WheelDown, Button::WheelLeft, Button::WheelRight};
-
 // Each idle button pressed twice changes nothing: the left and right presses after it reach
 // the program in order, so a wrong step shows as a wrong screen after them. A button the
 // back-end cannot press is named in the result.
@@ -122,7 +131,7 @@ std::vector<std::string> IdleButtonsChangeNothing(Backend& backend) {
     run.AwaitStart();
     run.StepTo(5);
     std::vector<std::string> notPressed;
-    for (const auto button : IdleButtons) {
+    for (const auto button : IdleButtons()) {
         try {
             run.Press(button);
             run.Press(button);
@@ -135,6 +144,10 @@ std::vector<std::string> IdleButtonsChangeNothing(Backend& backend) {
         run.Press(Button::Right);
         Expect(run.Pattern() == 5, "model");
         (void)run.ExpectPattern();
+    }
+    // Not one pressed: nothing was shown, so nothing passed.
+    if (notPressed.size() == IdleButtons().size()) {
+        throw NotChecked(notPressed.front());
     }
     return notPressed;
 }
