@@ -20,8 +20,7 @@ void AddProtocolCheck(kit::CheckTable& table, mutter_e2e::MutterBackend& mutter,
         run.Drive().Tap({"Shift_L"});
         run.ExpectEnd(0, "Shift");
         std::string failure;
-        const auto verdict =
-            mutter_e2e::ProtocolVerdict(monitor, run.Drive().StandardError(), failure);
+        const auto verdict = monitor.Verdict(run.Drive().StandardError(), failure);
         kit::Expect(verdict.has_value(), "over the whole run: " + failure);
     });
 }
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
         {"--width", {[&](const std::string& v) { monitor.Width = std::stoi(v); }, true, "PIXELS"}},
         {"--height",
          {[&](const std::string& v) { monitor.Height = std::stoi(v); }, true, "PIXELS"}},
-        {"--protocol-check",
-         {[&](const std::string& v) { monitor.ProtocolCheck = v; }, true, "AWK-FILE"}},
+        {"--protocol-check", {[&](const std::string& v) { monitor.Script = v; }, true, "AWK-FILE"}},
     };
     return runner.Main(argc, argv);
 }

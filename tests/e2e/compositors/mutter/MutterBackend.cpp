@@ -3,13 +3,10 @@
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
 #include "kit/KeyNames.h"
-#include "xharness/FindExecutable.h"
-#include "xharness/TempDir.h"
 #include "xharness/Wait.h"
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <thread>
@@ -27,28 +24,6 @@ constexpr auto TabPause = std::chrono::milliseconds(300);
 
 } // namespace
 
-std::optional<std::string> ProtocolVerdict(const Monitor& monitor, const std::string& log,
-                                           std::string& failure) {
-    const xharness::TempDir scratch;
-    std::ofstream(scratch / "client.log") << log;
-    xharness::ProcessLaunch launch;
-    launch.Path = xharness::FindExecutable("awk");
-    launch.Args = {"-v",
-                   "width=" + std::to_string(monitor.Width),
-                   "-v",
-                   "height=" + std::to_string(monitor.Height),
-                   "-f",
-                   monitor.ProtocolCheck,
-                   (scratch / "client.log").string()};
-    xharness::Process awk(launch);
-    const auto status = awk.WaitExit(kit::ExitBound);
-    if (status && status->IsSuccess()) {
-        return awk.StandardOutput();
-    }
-    failure = awk.StandardOutput() + awk.StandardError();
-    return std::nullopt;
-}
-
 MutterDriver::MutterDriver(RemoteDesktop& keys, const Monitor& monitor,
                            const kit::ProgramCommand& command)
     : keys_(keys), monitor_(monitor), process_(kit::StartProgram(command)) {}
@@ -65,15 +40,15 @@ void MutterDriver::AwaitReady() {
         return;
     }
     std::string failure = "no log yet";
-    kit::Expect(
-        xharness::WaitUntil(
-            [&] {
-                kit::Expect(process_->Running(),
-                            "it ended as it started; standard error: " + process_->StandardError());
-                return ProtocolVerdict(monitor_, process_->StandardError(), failure).has_value();
-            },
-            kit::StateBound, std::chrono::milliseconds(100)),
-        "never configured to the monitor and answered with a frame: " + failure);
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        kit::Expect(process_->Running(),
+                                    "it ended as it started; standard error: " +
+                                        process_->StandardError());
+                        return monitor_.Verdict(process_->StandardError(), failure).has_value();
+                    },
+                    kit::StateBound, std::chrono::milliseconds(100)),
+                "never configured to the monitor and answered with a frame: " + failure);
     // Mutter drops the first keys of a session's first client: Tab, which leaves the program
     // open, until one reaches it.
     for (int tries = 0; TabsSeen() == 0; ++tries) {

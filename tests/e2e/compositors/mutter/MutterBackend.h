@@ -1,27 +1,17 @@
 #pragma once
 
+#include "ProtocolCheck.h"
 #include "RemoteDesktop.h"
 #include "kit/Driver.h"
 #include "kit/Launch.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace mutter_e2e {
 
-// What mutter's runs are checked against: the virtual monitor's size and the protocol check
-// of a client's log (compositors/common/check-protocol.awk).
-struct Monitor {
-    int Width = 0;
-    int Height = 0;
-    std::string ProtocolCheck;
-};
-
-// The verdict of the protocol check on a WAYLAND_DEBUG=client log: its lines when the log
-// holds, else nothing and why in failure.
-[[nodiscard]] std::optional<std::string>
-ProtocolVerdict(const Monitor& monitor, const std::string& log, std::string& failure);
+// What mutter's runs are checked against: the protocol check at the virtual monitor's size.
+using Monitor = compositor_e2e::ProtocolCheck;
 
 // The mutter back-end's driver: one program on the headless mutter that run-on-mutter.sh
 // started, keys through RemoteDesktop. Mutter has no screenshot route without gnome-shell, so
