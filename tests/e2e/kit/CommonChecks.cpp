@@ -50,25 +50,15 @@ int ExpectFirstFrame(Run& run, const xharness::Image& before) {
             ++reads;
             const oracle::ExpectedScreen blue(0, image.Width(), image.Height(),
                                               CodingOf(image.Format));
-            const bool sameSize =
-                before.Width() == image.Width() && before.Height() == image.Height();
-            long long old = 0;
-            for (int y = 0; y < image.Height(); ++y) {
-                for (int x = 0; x < image.Width(); ++x) {
-                    const auto pixel = image.At(x, y);
-                    if (pixel == blue.At(x, y)) {
-                        continue;
-                    }
-                    if (!sameSize || pixel != before.At(x, y)) {
-                        throw CheckFailure("read " + std::to_string(reads) +
-                                           " before pattern 0 filled the screen: (" +
-                                           std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                                           image.Format.Describe(pixel) +
-                                           ", neither pattern 0 nor the screen from before");
-                    }
-                    ++old;
-                }
+            // A screen from before of another size has nothing to show at the same place.
+            const auto progress = blue.ProgressFrom(
+                image.Width(), image.Height(), image.Pixels,
+                before.Width() == image.Width() ? before.Pixels : std::vector<std::uint32_t>());
+            if (progress.Stray) {
+                throw CheckFailure("read " + std::to_string(reads) +
+                                   " before pattern 0 filled the screen: " + *progress.Stray);
             }
+            const long long old = progress.FromBefore;
             last = std::to_string(old) + " pixels still show the screen from before";
             return old == 0;
         },
