@@ -29,10 +29,6 @@ Image FromPng(const std::filesystem::path& path) {
 
 } // namespace
 
-PixelFormat Rgb888Format() {
-    return {0xFF0000U, 0x00FF00U, 0x0000FFU, 24, 32};
-}
-
 Image FromBytes(const unsigned char* bytes, int width, int height, std::size_t stride,
                 ByteOrder order) {
     Image image{{0, 0, width, height}, Rgb888Format(), {}};

@@ -9,10 +9,7 @@
 namespace xharness {
 
 // The tests' one reader of screenshots and screen dumps, whoever wrote them (grim, QEMU,
-// weston-screenshooter, KWin): every image comes back as an Image of 0x00RRGGBB words.
-
-// Eight bits a channel in 0x00RRGGBB words: the format of every image read here.
-[[nodiscard]] PixelFormat Rgb888Format();
+// weston-screenshooter, KWin): every image comes back as an Image in Rgb888Format().
 
 // The order of the channels in rows of raw bytes.
 enum class ByteOrder { RgbBytes, RgbaBytes, BgraBytes };
