@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     words.insert(words.end(), launch.Args.begin(), launch.Args.end());
     const auto entries = launch.Env.Entries();
     std::vector<char*> argvOut;
+    argvOut.reserve(words.size() + 1);
     std::vector<char*> envOut;
+    envOut.reserve(entries.size() + 1);
     for (auto& word : words) {
         argvOut.push_back(word.data());
     }

@@ -145,7 +145,7 @@ std::string CageClient::StandardError() const {
     return FileText(scratch_ / "err");
 }
 
-void CageClient::Signal(int signal) {
+void CageClient::Signal(int signal) const {
     (void)kill(pid_, signal);
 }
 

@@ -35,7 +35,7 @@ class CageClient {
     [[nodiscard]] std::string StandardError() const;
     // What the client and cage wrote to standard output.
     [[nodiscard]] std::string StandardOutput() const { return cage_->StandardOutput(); }
-    void Signal(int signal);
+    void Signal(int signal) const;
     // The whole output through grim, in device pixels.
     [[nodiscard]] xharness::Image Screen() const;
 

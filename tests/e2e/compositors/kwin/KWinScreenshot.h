@@ -2,7 +2,7 @@
 
 #include "xharness/Image.h"
 
-struct _GDBusConnection;
+#include <gio/gio.h>
 
 namespace kwin_e2e {
 
@@ -21,7 +21,7 @@ class KWinScreenshot {
     [[nodiscard]] xharness::Image Capture() const;
 
   private:
-    _GDBusConnection* bus_ = nullptr;
+    GDBusConnection* bus_ = nullptr;
 };
 
 } // namespace kwin_e2e

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <gio/gio.h>
 #include <string>
-
-struct _GDBusConnection;
 
 namespace mutter_e2e {
 
@@ -24,7 +23,7 @@ class RemoteDesktop {
     void Call(const std::string& path, const char* interface, const char* method, void* arguments,
               std::string* objectPath = nullptr);
 
-    _GDBusConnection* bus_ = nullptr;
+    GDBusConnection* bus_ = nullptr;
     std::string session_;
 };
 

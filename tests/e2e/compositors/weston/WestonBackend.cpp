@@ -22,7 +22,7 @@ xharness::Image Screenshooter::Capture() const {
     }
     xharness::ProcessLaunch launch;
     launch.Path = "/bin/sh";
-    launch.Args = {"-c", "cd \"$0\" && exec \"$1\"", scratch_.Path().string(),
+    launch.Args = {"-c", R"(cd "$0" && exec "$1")", scratch_.Path().string(),
                    xharness::FindExecutable("weston-screenshooter")};
     xharness::Process shooter(launch);
     const auto status = shooter.WaitExit(kit::StateBound);
