@@ -62,7 +62,8 @@ bool ControlShown(const CageSettings& settings, const std::string& control,
     kit::Expect(xharness::WaitUntil(
                     [&] {
                         kit::Expect(cage.Running(),
-                                    "the control client ended: " + cage.StandardError());
+                                    "the control client ended: " +
+                                        compositor_e2e::BesideTheLog(cage.StandardError()));
                         return cage.StandardOutput().find("committed") != std::string::npos;
                     },
                     kit::StateBound, std::chrono::milliseconds(50)),
@@ -173,7 +174,8 @@ void CageDriver::AwaitReady() {
         xharness::WaitUntil(
             [&] {
                 kit::Expect(client_.Running(),
-                            "it ended as it started; standard error: " + client_.StandardError());
+                            "it ended as it started; standard error: " +
+                                compositor_e2e::BesideTheLog(client_.StandardError()));
                 return settings_.Protocol.Verdict(client_.StandardError(), failure).has_value();
             },
             kit::StateBound, std::chrono::milliseconds(100)),
@@ -228,6 +230,10 @@ std::string CageBackend::Name() const {
 }
 
 std::unique_ptr<kit::Driver> CageBackend::Start(kit::Program /*program*/) {
+    return StartCage();
+}
+
+std::unique_ptr<CageDriver> CageBackend::StartCage() const {
     return std::make_unique<CageDriver>(settings_, program_, whyNoPixels_);
 }
 

@@ -65,8 +65,13 @@ class CageDriver : public kit::Driver {
     std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override {
         return client_.WaitForEnd(bound);
     }
-    [[nodiscard]] std::string StandardError() override { return client_.StandardError(); }
+    // What it wrote beside its protocol log.
+    [[nodiscard]] std::string StandardError() override {
+        return compositor_e2e::BesideTheLog(client_.StandardError());
+    }
     void EndSession() override;
+    // Its WAYLAND_DEBUG=client log, whole.
+    [[nodiscard]] std::string ProtocolLog() const { return client_.StandardError(); }
 
   private:
     const CageSettings& settings_;
@@ -88,6 +93,8 @@ class CageBackend : public kit::Backend {
     [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
     [[nodiscard]] const CageSettings& Settings() const { return settings_; }
+    // Start, with the driver's own type.
+    [[nodiscard]] std::unique_ptr<CageDriver> StartCage() const;
 
   private:
     CageSettings settings_;

@@ -3,7 +3,6 @@
 #include "kit/CommonChecks.h"
 #include "kit/SuiteRunner.h"
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -13,18 +12,17 @@ namespace {
 // log's own lines.
 void AddProtocolCheck(kit::CheckTable& table, cage_e2e::CageBackend& cage) {
     table.Run("every frame the size its configure asked; nothing else on standard error", [&] {
-        kit::Run run(cage);
+        auto started = cage.StartCage();
+        const auto& driver = *started;
+        kit::Run run(std::move(started));
         run.Drive().AwaitReady();
         run.Drive().EndSession();
         run.ExpectEnd(0, "SIGTERM");
-        const auto log = run.Drive().StandardError();
         std::string failure;
-        kit::Expect(cage.Settings().Protocol.Verdict(log, failure).has_value(),
+        kit::Expect(cage.Settings().Protocol.Verdict(driver.ProtocolLog(), failure).has_value(),
                     "over the whole run: " + failure);
-        std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);) {
-            kit::Expect(line.empty() || line.front() == '[', "standard error: " + line);
-        }
+        const auto beside = run.Drive().StandardError();
+        kit::Expect(beside == compositor_e2e::BesideTheLog(""), "standard error: " + beside);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "xharness/TempDir.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace compositor_e2e {
 
@@ -25,6 +26,17 @@ std::optional<std::string> ProtocolCheck::Verdict(const std::string& log,
     }
     failure = awk.StandardOutput() + awk.StandardError();
     return std::nullopt;
+}
+
+std::string BesideTheLog(const std::string& log) {
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.front() != '[') {
+            kept += line + "\n";
+        }
+    }
+    return kept.empty() ? "nothing beside its protocol log" : kept;
 }
 
 } // namespace compositor_e2e

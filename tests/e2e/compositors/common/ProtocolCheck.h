@@ -18,4 +18,9 @@ struct ProtocolCheck {
                                                      std::string& failure) const;
 };
 
+// What a client wrote to standard error beside its protocol log, whose lines start with their
+// time in brackets ("nothing beside its protocol log" when that is all): the log itself is too
+// long for a message.
+[[nodiscard]] std::string BesideTheLog(const std::string& log);
+
 } // namespace compositor_e2e

@@ -13,14 +13,16 @@ namespace {
 void AddProtocolCheck(kit::CheckTable& table, mutter_e2e::MutterBackend& mutter,
                       const mutter_e2e::Monitor& monitor) {
     table.Run("Tab leaves it open; every frame of the run the size its configure asked", [&] {
-        kit::Run run(mutter);
+        auto started = mutter.StartMutter();
+        const auto& driver = *started;
+        kit::Run run(std::move(started));
         run.AwaitStart();
         kit::Expect(!run.Drive().WaitForEnd(kit::StaysOpenBound).has_value(),
                     "it ended after Tab; standard error: " + run.Drive().StandardError());
         run.Drive().Tap({"Shift_L"});
         run.ExpectEnd(0, "Shift");
         std::string failure;
-        const auto verdict = monitor.Verdict(run.Drive().StandardError(), failure);
+        const auto verdict = monitor.Verdict(driver.ProtocolLog(), failure);
         kit::Expect(verdict.has_value(), "over the whole run: " + failure);
     });
 }

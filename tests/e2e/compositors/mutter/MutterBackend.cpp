@@ -44,7 +44,7 @@ void MutterDriver::AwaitReady() {
                     [&] {
                         kit::Expect(process_->Running(),
                                     "it ended as it started; standard error: " +
-                                        process_->StandardError());
+                                        compositor_e2e::BesideTheLog(process_->StandardError()));
                         return monitor_.Verdict(process_->StandardError(), failure).has_value();
                     },
                     kit::StateBound, std::chrono::milliseconds(100)),
@@ -59,7 +59,8 @@ void MutterDriver::AwaitReady() {
         keys_.Key(code, false);
         std::this_thread::sleep_for(TabPause);
     }
-    kit::Expect(process_->Running(), "Tab closed it; standard error: " + process_->StandardError());
+    kit::Expect(process_->Running(), "Tab closed it; standard error: " +
+                                         compositor_e2e::BesideTheLog(process_->StandardError()));
     ready_ = true;
 }
 
@@ -106,7 +107,7 @@ std::optional<xharness::ExitStatus> MutterDriver::WaitForEnd(std::chrono::millis
 }
 
 std::string MutterDriver::StandardError() {
-    return process_->StandardError();
+    return compositor_e2e::BesideTheLog(process_->StandardError());
 }
 
 void MutterDriver::EndSession() {
@@ -118,6 +119,10 @@ MutterBackend::MutterBackend(std::string program, Monitor monitor)
     : program_(std::move(program)), monitor_(std::move(monitor)) {}
 
 std::unique_ptr<kit::Driver> MutterBackend::Start(kit::Program /*program*/) {
+    return StartMutter();
+}
+
+std::unique_ptr<MutterDriver> MutterBackend::StartMutter() {
     kit::ProgramCommand command;
     command.Program = program_;
     command.Env.Set("WAYLAND_DEBUG", "client"); // the protocol log stands in for the screen

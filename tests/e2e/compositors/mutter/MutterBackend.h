@@ -29,8 +29,11 @@ class MutterDriver : public kit::Driver {
     [[nodiscard]] xharness::Image Screen() override;
     [[nodiscard]] bool Running() override;
     std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
+    // What it wrote beside its protocol log.
     [[nodiscard]] std::string StandardError() override;
     void EndSession() override;
+    // Its WAYLAND_DEBUG=client log, whole.
+    [[nodiscard]] std::string ProtocolLog() const { return process_->StandardError(); }
 
   private:
     [[nodiscard]] int TabsSeen();
@@ -50,6 +53,8 @@ class MutterBackend : public kit::Backend {
     [[nodiscard]] std::unique_ptr<kit::Driver> Start(kit::Program program) override;
     [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
+    // Start, with the driver's own type.
+    [[nodiscard]] std::unique_ptr<MutterDriver> StartMutter();
 
   private:
     std::string program_;
