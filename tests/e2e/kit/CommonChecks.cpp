@@ -6,6 +6,7 @@
 #include "xharness/Wait.h"
 
 #include <functional>
+#include <span>
 
 namespace kit {
 
@@ -50,10 +51,14 @@ int ExpectFirstFrame(Run& run, const xharness::Image& before) {
             ++reads;
             const oracle::ExpectedScreen blue(0, image.Width(), image.Height(),
                                               CodingOf(image.Format));
-            // A screen from before of another size has nothing to show at the same place.
-            const auto progress = blue.ProgressFrom(
-                image.Width(), image.Height(), image.Pixels,
-                before.Width() == image.Width() ? before.Pixels : std::vector<std::uint32_t>());
+            // A screen from before of another size (a turned one too) has nothing to show at
+            // the same place.
+            const auto sameSize =
+                before.Width() == image.Width() && before.Height() == image.Height();
+            const auto progress =
+                blue.ProgressFrom(image.Width(), image.Height(), image.Pixels,
+                                  sameSize ? std::span<const std::uint32_t>(before.Pixels)
+                                           : std::span<const std::uint32_t>());
             if (progress.Stray) {
                 throw CheckFailure("read " + std::to_string(reads) +
                                    " before pattern 0 filled the screen: " + *progress.Stray);
