@@ -4,7 +4,9 @@
 #include "kit/CheckFailure.h"
 #include "xharness/FindExecutable.h"
 #include "xharness/ImageFile.h"
+#include "xharness/Wait.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -72,8 +74,22 @@ void WestonDriver::EndSession() {
     process_->Signal(SIGTERM);
 }
 
-WestonBackend::WestonBackend(std::string program, std::string name)
-    : program_(std::move(program)), name_(std::move(name)) {}
+WestonBackend::WestonBackend(std::string program, std::string name, std::uint32_t desktop)
+    : program_(std::move(program)), name_(std::move(name)), desktop_(desktop) {}
+
+xharness::Image WestonBackend::EmptyScreen() {
+    xharness::Image image;
+    const bool drawn = xharness::WaitUntil(
+        [&] {
+            image = shooter_.Capture();
+            return std::all_of(image.Pixels.begin(), image.Pixels.end(),
+                               [&](std::uint32_t pixel) { return pixel == desktop_; });
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    kit::Expect(drawn, "the desktop never showed its one colour " +
+                           xharness::Rgb888Format().Describe(desktop_) + " alone");
+    return image;
+}
 
 std::unique_ptr<kit::Driver> WestonBackend::Start(kit::Program /*program*/) {
     kit::ProgramCommand command;

@@ -4,6 +4,7 @@
 #include "kit/Launch.h"
 #include "xharness/TempDir.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,16 +45,19 @@ class WestonDriver : public kit::Driver {
 
 class WestonBackend : public kit::Backend {
   public:
-    WestonBackend(std::string program, std::string name);
+    // desktop: the one colour (0xRRGGBB) of the desktop run-on-weston.sh configures.
+    WestonBackend(std::string program, std::string name, std::uint32_t desktop);
 
     [[nodiscard]] std::string Name() const override { return name_; }
     [[nodiscard]] std::unique_ptr<kit::Driver> Start(kit::Program program) override;
-    [[nodiscard]] xharness::Image EmptyScreen() override { return shooter_.Capture(); }
+    // Once the shell has drawn the desktop: every pixel its colour.
+    [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
 
   private:
     std::string program_;
     std::string name_;
+    std::uint32_t desktop_;
     Screenshooter shooter_;
 };
 

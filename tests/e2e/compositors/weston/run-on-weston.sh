@@ -15,8 +15,10 @@ session_begin weston 110 "$program" "$checks"
 
 # No animations, as a user may set them: a window that weston fades or zooms in would
 # otherwise be judged on weston's blend, caught or missed by where a screenshot falls.
+# The desktop one colour of ours, no panel: the checks know it when the shell has drawn it.
+desktop=336699
 printf '%s\n' '[shell]' animation=none close-animation=none startup-animation=none \
-  focus-animation=none >"$dir/weston.ini"
+  focus-animation=none panel-position=none "background-color=0xff$desktop" >"$dir/weston.ini"
 chmod a+r "$dir/weston.ini"
 # --debug opens weston's screenshooter to clients.
 socket="veskora-weston-$$"
@@ -43,7 +45,7 @@ echo "$(weston --version) headless, $renderer renderer, $width x $height at scal
 status=0
 user_env=(WAYLAND_DISPLAY="$socket")
 as_user "$dir/bin/$(basename "$checks")" --suite all --program "$program_bin" \
-  --name "weston $renderer @$scale" || status=$?
+  --name "weston $renderer @$scale" --desktop "$desktop" || status=$?
 if [ "$status" -ne 0 ]; then
   [ -s "$dir/weston.log" ] && { echo "--- weston.log" >&2; tail -n 30 "$dir/weston.log" >&2; }
 fi
