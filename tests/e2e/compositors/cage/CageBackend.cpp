@@ -7,6 +7,7 @@
 #include "xharness/ImageFile.h"
 #include "xharness/Wait.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -241,9 +242,18 @@ xharness::Image CageBackend::EmptyScreen() {
     if (!whyNoPixels_.empty()) {
         throw kit::NotChecked(whyNoPixels_);
     }
-    // cage with a client that shows nothing.
+    // cage with a client that shows nothing: one colour, once cage has drawn its output.
     const CageClient cage(settings_, xharness::FindExecutable("sleep"), {"60"});
-    return cage.Screen();
+    xharness::Image image;
+    const bool empty = xharness::WaitUntil(
+        [&] {
+            image = cage.Screen();
+            return std::all_of(image.Pixels.begin(), image.Pixels.end(),
+                               [&](std::uint32_t pixel) { return pixel == image.Pixels.front(); });
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    kit::Expect(empty, "cage without a client to show never showed one colour only");
+    return image;
 }
 
 std::string CageBackend::CannotDo(kit::Act act) const {

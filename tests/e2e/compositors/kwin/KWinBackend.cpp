@@ -173,8 +173,19 @@ std::unique_ptr<kit::Driver> KWinBackend::Start(kit::Program program) {
     return std::make_unique<KWinDriver>(*input_, screenshot_, command, width_, height_);
 }
 
+// A virtual KWin without Plasma's shell shows one colour where no window is: the screen from
+// before once every window of an earlier run has gone.
 xharness::Image KWinBackend::EmptyScreen() {
-    return screenshot_.Capture();
+    xharness::Image image;
+    const bool empty = xharness::WaitUntil(
+        [&] {
+            image = screenshot_.Capture();
+            return std::all_of(image.Pixels.begin(), image.Pixels.end(),
+                               [&](std::uint32_t pixel) { return pixel == image.Pixels.front(); });
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    kit::Expect(empty, "KWin's screen without a program never showed one colour only");
+    return image;
 }
 
 std::string KWinBackend::CannotDo(kit::Act act) const {
