@@ -1,5 +1,4 @@
 #include "MutterBackend.h"
-#include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
 #include "kit/CommonChecks.h"
 #include "kit/SuiteRunner.h"
@@ -8,8 +7,9 @@
 
 namespace {
 
-// What only the protocol log shows: Tab reaches it and leaves it open, and over a whole run
-// every frame is the size its configure asked for.
+// What only the protocol log shows: Tab reaches it and leaves it open (it is still there to be
+// given the Shift after it, which closes it), and over a whole run every frame is the size its
+// configure asked for.
 void AddProtocolCheck(kit::CheckTable& table, mutter_e2e::MutterBackend& mutter,
                       const mutter_e2e::Monitor& monitor) {
     table.Run("Tab leaves it open; every frame of the run the size its configure asked", [&] {
@@ -17,10 +17,11 @@ void AddProtocolCheck(kit::CheckTable& table, mutter_e2e::MutterBackend& mutter,
         const auto& driver = *started;
         kit::Run run(std::move(started));
         run.AwaitStart();
-        kit::Expect(!run.Drive().WaitForEnd(kit::StaysOpenBound).has_value(),
-                    "it ended after Tab; standard error: " + run.Drive().StandardError());
         run.Drive().Tap({"Shift_L"});
         run.ExpectEnd(0, "Shift");
+        kit::Expect(driver.PressesSeen("Shift_L") == 1,
+                    "after Tab it was given " + std::to_string(driver.PressesSeen("Shift_L")) +
+                        " Shift presses, not one");
         std::string failure;
         const auto verdict = monitor.Verdict(driver.ProtocolLog(), failure);
         kit::Expect(verdict.has_value(), "over the whole run: " + failure);

@@ -28,10 +28,11 @@ MutterDriver::MutterDriver(RemoteDesktop& keys, const Monitor& monitor,
                            const kit::ProgramCommand& command)
     : keys_(keys), monitor_(monitor), process_(kit::StartProgram(command)) {}
 
-int MutterDriver::TabsSeen() {
-    static const std::regex tabPressed(R"(wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, 15, 1\))");
+int MutterDriver::PressesSeen(const kit::Key& key) const {
+    const std::regex pressed(R"(wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, )" +
+                             std::to_string(kit::EvdevCodeOf(key)) + R"(, 1\))");
     const auto log = process_->StandardError();
-    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), tabPressed),
+    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), pressed),
                                           std::sregex_iterator()));
 }
 
@@ -51,7 +52,7 @@ void MutterDriver::AwaitReady() {
                 "never configured to the monitor and answered with a frame: " + failure);
     // Mutter drops the first keys of a session's first client: Tab, which leaves the program
     // open, until one reaches it.
-    for (int tries = 0; TabsSeen() == 0; ++tries) {
+    for (int tries = 0; PressesSeen("Tab") == 0; ++tries) {
         kit::Expect(tries < TabTries,
                     "no Tab reached it in " + std::to_string(TabTries) + " tries");
         const auto code = kit::EvdevCodeOf("Tab");

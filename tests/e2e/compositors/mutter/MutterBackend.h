@@ -34,10 +34,10 @@ class MutterDriver : public kit::Driver {
     void EndSession() override;
     // Its WAYLAND_DEBUG=client log, whole.
     [[nodiscard]] std::string ProtocolLog() const { return process_->StandardError(); }
+    // How many presses of key its log shows it was given.
+    [[nodiscard]] int PressesSeen(const kit::Key& key) const;
 
   private:
-    [[nodiscard]] int TabsSeen();
-
     RemoteDesktop& keys_;
     const Monitor& monitor_;
     std::unique_ptr<xharness::Process> process_;
