@@ -1,6 +1,7 @@
 #include "Checks.h"
 #include "ProgramUnderTest.h"
 #include "kit/CheckFailure.h"
+#include "kit/CommonChecks.h"
 #include "oracle/Patterns.h"
 #include "xharness/DamageWatch.h"
 #include "xharness/Wait.h"
@@ -18,50 +19,31 @@ namespace {
 // Long enough for a program that answers in milliseconds to have drawn, were it to draw.
 constexpr auto Quiet = std::chrono::milliseconds(300);
 
-void StepTo(ProgramUnderTest& run, int pattern) {
-    run.Window();
-    while (run.Pattern() != pattern) {
-        run.Click(run.Pattern() < pattern ? 3 : 1);
-    }
-    run.ExpectPattern();
-}
-
 // The press must leave the screen as it was and draw nothing at all into the window; a
 // stepping press afterwards must be seen by the same watch, so that silence means something.
-void ExpectNoRepaint(ProgramUnderTest& run, xharness::DamageWatch& damage, int xButton,
-                     int controlButton) {
+void ExpectNoRepaint(ProgramUnderTest& run, xharness::DamageWatch& damage, kit::Button button,
+                     kit::Button control) {
     damage.Reset();
-    run.Click(xButton);
+    run.Kit().Press(button);
     const auto drawn = damage.Collect(Quiet);
     kit::Expect(drawn.empty(), std::to_string(drawn.size()) + " areas repainted, first " +
                                    (drawn.empty() ? std::string() : drawn.front().Describe()));
     run.ExpectPattern();
-    run.Click(controlButton);
+    run.Kit().Press(control);
     run.ExpectPattern();
     kit::Expect(!damage.Collect(std::chrono::milliseconds(0)).empty(),
                 "the stepping press after it was not seen as a repaint either");
 }
 
-struct ButtonCase {
-    int XButton;
-    const char* Name;
-};
-
-constexpr std::array<ButtonCase, 7> IdleButtons = {{{2, "middle button"},
-                                                    {4, "wheel up (4)"},
-                                                    {5, "wheel down (5)"},
-                                                    {6, "wheel left (6)"},
-                                                    {7, "wheel right (7)"},
-                                                    {8, "side button back (8)"},
-                                                    {9, "side button forward (9)"}}};
-
 // Up into the top clamp, then back down and up in small steps: fifty presses in all.
-std::vector<int> BurstOfFifty() {
-    std::vector<int> presses(18, 3);
+std::vector<kit::Button> BurstOfFifty() {
+    constexpr auto Right = kit::Button::Right;
+    constexpr auto Left = kit::Button::Left;
+    std::vector<kit::Button> presses(18, Right);
     for (int i = 0; i < 10; ++i) {
-        presses.insert(presses.end(), {1, 1, 3});
+        presses.insert(presses.end(), {Left, Left, Right});
     }
-    presses.insert(presses.end(), {1, 1});
+    presses.insert(presses.end(), {Left, Left});
     return presses;
 }
 
@@ -115,18 +97,23 @@ void PressesWhileStopped(ProgramUnderTest& run) {
 void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                     const SuiteContext& context) {
     // Each in a run of its own, so that one press that steps by mistake spoils no other row.
-    const auto noRepaint = [&](const std::string& name, int from, int xButton, int control) {
+    const auto noRepaint = [&](const std::string& name, int from, kit::Button button,
+                               kit::Button control) {
         table.Run(name + " changes and repaints nothing", [&] {
             ProgramUnderTest run(desktop, context.Program);
-            StepTo(run, from);
+            run.Window();
+            run.Kit().StepTo(from);
             xharness::DamageWatch damage(desktop.X(), run.Window());
-            ExpectNoRepaint(run, damage, xButton, control);
+            ExpectNoRepaint(run, damage, button, control);
         });
     };
-    noRepaint("right on 14", oracle::LastPattern, 3, 1);
-    noRepaint("left on 0", 0, 1, 3);
-    for (const auto& button : IdleButtons) {
-        noRepaint(button.Name, 5, button.XButton, 3);
+    noRepaint("right on " + std::to_string(oracle::LastPattern), oracle::LastPattern,
+              kit::Button::Right, kit::Button::Left);
+    noRepaint("left on 0", 0, kit::Button::Left, kit::Button::Right);
+    for (const auto button : kit::IdleButtons()) {
+        noRepaint(std::string(kit::NameOf(button)) + " (X button " +
+                      std::to_string(XButtonOf(button)) + ")",
+                  5, button, kit::Button::Right);
     }
     table.Run("presses made while it is stopped all count once it runs", [&] {
         ProgramUnderTest run(desktop, context.Program);
@@ -136,13 +123,14 @@ void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
         ProgramUnderTest run(desktop, context.Program);
         const auto presses = BurstOfFifty();
         int model = 0;
-        for (const int button : presses) {
-            model = oracle::Stepped(model, kit::StepOf(ButtonOfX(button)));
+        for (const auto button : presses) {
+            model = oracle::Stepped(model, kit::StepOf(button));
         }
         table.Run("burst of 50 presses ends on pattern " + std::to_string(model), [&] {
-            StepTo(run, 0);
-            for (const int button : presses) {
-                run.Click(button);
+            run.Window();
+            run.Kit().StepTo(0);
+            for (const auto button : presses) {
+                run.Kit().Press(button);
             }
             run.ExpectPattern();
         });

@@ -43,10 +43,6 @@ class ProgramUnderTest {
 
     // Presses on the window (X button numbers) and moves the model along.
     void Click(int xButton) { run_.Press(ButtonOfX(xButton)); }
-    void DoubleClick(int xButton) {
-        Click(xButton);
-        Click(xButton);
-    }
 
     // Fails unless it ends within timeout with status 0.
     void ExpectCleanExit(std::chrono::milliseconds timeout = kit::ExitBound) {

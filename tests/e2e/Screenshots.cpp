@@ -34,10 +34,7 @@ void AddScreenshots(kit::CheckTable& table, xharness::Desktop& desktop,
                                      std::to_string(pattern) + ".png";
             table.Run("save " + file, [&] {
                 run.Window();
-                while (run.Pattern() < pattern) {
-                    run.Click(3);
-                }
-                run.ExpectPattern();
+                run.Kit().StepTo(pattern);
                 xharness::WritePng(context.Shots / file, run.Capture());
             });
         }

@@ -1,6 +1,7 @@
 #include "Checks.h"
 #include "ProgramUnderTest.h"
 #include "kit/CheckFailure.h"
+#include "kit/CommonChecks.h"
 #include "xharness/Monitors.h"
 
 #include <unistd.h>
@@ -41,11 +42,7 @@ void AddRunChecks(kit::CheckTable& table, xharness::Desktop& desktop, const Suit
         run.Window();
         run.ExpectPattern();
         ExpectOtherUnchanged(desktop, before);
-        for (int i = 0; i < 14; ++i) {
-            run.Click(3);
-            run.ExpectPattern();
-            ExpectOtherUnchanged(desktop, before);
-        }
+        kit::WalkUp(run.Kit(), kit::StateBound, [&] { ExpectOtherUnchanged(desktop, before); });
     });
 }
 

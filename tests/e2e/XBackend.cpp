@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -27,7 +28,7 @@ bool AutoRepeatOn(xharness::Desktop& desktop, std::uint32_t keysym) {
     auto* control = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
     const unsigned code = desktop.Keyboard().KeycodeOf(keysym);
     const bool on = control != nullptr && control->global_auto_repeat != 0 &&
-                    (control->auto_repeats[code / 8] & (1U << (code % 8))) != 0;
+                    (control->auto_repeats[code / CHAR_BIT] & (1U << (code % CHAR_BIT))) != 0;
     std::free(control);
     return on;
 }

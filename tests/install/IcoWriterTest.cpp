@@ -7,6 +7,7 @@
 #include "WindowsIcon.h"
 #include "forms/Icon.h"
 
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -80,8 +81,9 @@ void ExpectBitmap(const std::string& ico, const TEntry& entry, const forms::TIco
             const std::uint32_t expected = icon.Pixels.at(y * w + x);
             ASSERT_EQ(Little(ico, colour + (row * w + x) * 4, 4), expected)
                 << width << " px, pixel " << x << "," << y;
-            const auto maskByte = static_cast<unsigned char>(ico.at(mask + row * maskRow + x / 8));
-            const bool transparent = (maskByte & (0x80U >> (x % 8))) != 0;
+            const auto maskByte =
+                static_cast<unsigned char>(ico.at(mask + row * maskRow + x / CHAR_BIT));
+            const bool transparent = (maskByte & (0x80U >> (x % CHAR_BIT))) != 0;
             ASSERT_EQ(transparent, (expected >> 24U) == 0) << "mask at " << x << "," << y;
         }
     }

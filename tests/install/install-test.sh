@@ -3,50 +3,21 @@
 # and the manual, builds the .deb and lints it. As root in CI (CI=true) it also installs the
 # .deb, runs /usr/bin/veskora once in Xvfb from start to a key press, and removes it again.
 #
-# Arguments: the build tree, the version, the driving helper, the e2e suite's throwing program
-# (empty to skip the error-box step).
+# Arguments: the build tree, the version, the driving helper (DriveInstalled.cpp, which starts
+# the program through the kit's launcher), the e2e suite's throwing program (empty to skip the
+# error-box step).
 set -euo pipefail
 build=$1 version=$2 drive=$3 throwing=${4:-}
 
 work=$(mktemp -d)
-xvfb_pid="" app_pid="" installed=""
+installed=""
 cleanup() {
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || wait "$xvfb_pid" 2>/dev/null || true
   [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -q veskora >/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
-
-# Our own Xvfb on a display number it picks free itself, local connections only.
-start_xvfb() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-  unset WAYLAND_DISPLAY
-}
-
-# Runs program (bounded in time) until the helper has driven it with its options; status 0 expected.
-run_and_drive() {
-  local program=$1
-  shift
-  timeout -k 5 30 "$program" 2>"$work/app.err" &
-  app_pid=$!
-  "$drive" "$@" || fail "driving $program failed; its standard error: $(cat "$work/app.err")"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || fail "$program ended with status $status, expected 0: $(cat "$work/app.err")"
-}
 
 step "install into a staging tree (DESTDIR and a prefix of our own)"
 prefix=/opt/veskora-test
@@ -91,11 +62,10 @@ appstreamcli validate --no-net "$root/share/metainfo/veskora.metainfo.xml"
 warnings=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/veskora.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man reports: $warnings"
 
-start_xvfb
 if [ -n "$throwing" ]; then
   step "a program in the staged tree finds the error-box module there"
   cp "$throwing" "$root/bin/veskora-throwing"
-  run_and_drive "$root/bin/veskora-throwing" --through-error-box
+  "$drive" --suite error-box --program "$root/bin/veskora-throwing"
   rm "$root/bin/veskora-throwing"
 fi
 
@@ -127,14 +97,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "$deb" >"$work/
 installed=1
 [ -x /usr/bin/veskora ] || fail "/usr/bin/veskora is missing after installing the .deb"
 
-step "the installed program without a display exits 1"
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 20 /usr/bin/veskora 2>"$work/nodisplay.err" || status=$?
-[ "$status" -eq 1 ] || fail "status $status without a display, expected 1"
-[ -s "$work/nodisplay.err" ] || fail "no message on standard error without a display"
-
-step "the installed program in Xvfb, from start to a key press"
-run_and_drive /usr/bin/veskora
+step "the installed program: without a display, and in Xvfb from start to a key press"
+"$drive" --suite installed --program /usr/bin/veskora
 
 step "remove the package"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q veskora >"$work/apt.log"

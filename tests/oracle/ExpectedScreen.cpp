@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace oracle {
 
@@ -73,6 +74,62 @@ std::optional<std::string> ExpectedScreen::Mismatch(int width, int height,
            std::to_string(height_) + ": " + std::to_string(wrong) + " wrong pixels; first at (" +
            std::to_string(firstX) + ", " + std::to_string(firstY) +
            "): " + coding_.Describe(first) + ", expected " + coding_.Describe(At(firstX, firstY));
+}
+
+Progress ExpectedScreen::ProgressFrom(int width, int height, std::span<const std::uint32_t> pixels,
+                                      std::span<const std::uint32_t> before) const {
+    Progress progress;
+    if (width != width_ || height != height_ ||
+        pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        progress.Stray = Mismatch(width, height, pixels);
+        return progress;
+    }
+    const bool sameSize = before.size() == pixels.size();
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x);
+            if (pixels[at] == At(x, y)) {
+                continue;
+            }
+            if (!sameSize || pixels[at] != before[at]) {
+                // Through a stream: GCC 12 warns falsely (restrict) on a chain of additions.
+                std::ostringstream stray;
+                stray << "(" << x << ", " << y << ") is " << coding_.Describe(pixels[at])
+                      << ", neither pattern " << pattern_ << " nor the screen from before";
+                progress.Stray = stray.str();
+                return progress;
+            }
+            ++progress.FromBefore;
+        }
+    }
+    return progress;
+}
+
+std::optional<std::string> Difference(int width, int height, std::span<const std::uint32_t> seen,
+                                      int wantWidth, int wantHeight,
+                                      std::span<const std::uint32_t> want,
+                                      const std::function<std::string(std::uint32_t)>& describe) {
+    std::ostringstream text;
+    if (width != wantWidth || height != wantHeight || seen.size() != want.size()) {
+        text << "the picture is " << width << "x" << height << ", expected " << wantWidth << "x"
+             << wantHeight;
+        return text.str();
+    }
+    long long wrong = 0;
+    std::size_t first = 0;
+    for (std::size_t at = 0; at < seen.size(); ++at) {
+        if (seen[at] != want[at] && wrong++ == 0) {
+            first = at;
+        }
+    }
+    if (wrong == 0) {
+        return std::nullopt;
+    }
+    const auto w = static_cast<std::size_t>(std::max(width, 1));
+    text << wrong << " wrong pixels; first at (" << first % w << ", " << first / w
+         << "): " << describe(seen[first]) << ", expected " << describe(want[first]);
+    return text.str();
 }
 
 } // namespace oracle

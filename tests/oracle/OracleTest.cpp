@@ -76,6 +76,56 @@ TEST(ExpectedScreen, SaysWhereAndWhatItSaw) {
     EXPECT_NE(expected.Mismatch(16, 24, pixels), std::nullopt); // the right pixels, turned
 }
 
+// The first frame's rule on a 4 x 2 screen whose "before" is grey: each case a screen read
+// and what the comparer must make of it.
+TEST(ExpectedScreen, FirstFrameShowsOnlyThePatternOrTheScreenFromBefore) {
+    const ExpectedScreen blue(0, 4, 2, Coding24());
+    const std::uint32_t b = blue.Background();
+    constexpr std::uint32_t Grey = 0x808080U;
+    const std::vector<std::uint32_t> before(8, Grey);
+    struct Case {
+        const char* What;
+        std::vector<std::uint32_t> Seen;
+        std::span<const std::uint32_t> Before;
+        long long FromBefore;
+        std::optional<std::string> Stray;
+    };
+    const std::vector<Case> cases = {
+        {"filled", std::vector<std::uint32_t>(8, b), before, 0, std::nullopt},
+        {"half way", {b, b, Grey, Grey, b, b, Grey, Grey}, before, 4, std::nullopt},
+        {"a stray colour",
+         {b, b, Grey, 0x010203U, b, b, Grey, Grey},
+         before,
+         1,
+         "(3, 0) is 0x00010203 (r 1, g 2, b 3), neither pattern 0 nor the screen from before"},
+        {"before of another size: not before",
+         {b, Grey, b, b, b, b, b, b},
+         std::span<const std::uint32_t>(before).first(4),
+         0,
+         "(1, 0) is 0x00808080 (r 128, g 128, b 128), neither pattern 0 nor the screen "
+         "from before"},
+    };
+    for (const auto& c : cases) {
+        const auto progress = blue.ProgressFrom(4, 2, c.Seen, c.Before);
+        EXPECT_EQ(progress.Stray, c.Stray) << c.What;
+        if (!c.Stray) {
+            EXPECT_EQ(progress.FromBefore, c.FromBefore) << c.What;
+        }
+    }
+    EXPECT_NE(blue.ProgressFrom(2, 4, std::vector<std::uint32_t>(8, b), before).Stray, std::nullopt)
+        << "a screen of another size is wrong, whatever it shows";
+}
+
+TEST(Difference, SaysHowManyPixelsDifferAndWhereTheFirstIs) {
+    const auto hex = Coding24().Describe;
+    const std::vector<std::uint32_t> want = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(Difference(3, 2, want, 3, 2, want, hex), std::nullopt);
+    EXPECT_EQ(Difference(3, 2, std::vector<std::uint32_t>{1, 2, 3, 4, 9, 9}, 3, 2, want, hex),
+              "2 wrong pixels; first at (1, 1): 0x00000009 (r 0, g 0, b 9), expected "
+              "0x00000005 (r 0, g 0, b 5)");
+    EXPECT_EQ(Difference(2, 3, want, 3, 2, want, hex), "the picture is 2x3, expected 3x2");
+}
+
 TEST(Stepped, ClampsAtBothEndsAndOtherPressesStay) {
     EXPECT_EQ(Stepped(14, Step::Forward), 14);
     EXPECT_EQ(Stepped(13, Step::Forward), 14);

@@ -3,6 +3,7 @@
 #include "ResidentMemory.h"
 #include "RobustnessChecks.h"
 #include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 
 #include <X11/keysym.h>
 #include <iostream>
@@ -37,14 +38,9 @@ void AddPressStormChecks(kit::CheckTable& table, const Context& context) {
     e2e::ProgramUnderTest run(desktop, context.Program);
     long before = -1;
     table.Run("walk to the grid screens and back first", [&] {
-        for (int i = 0; i < 14; ++i) {
-            run.Click(3);
-        }
-        run.ExpectPattern();
-        for (int i = 0; i < 7; ++i) {
-            run.Click(1);
-        }
-        run.ExpectPattern();
+        run.Window();
+        run.Kit().StepTo(oracle::LastPattern);
+        run.Kit().StepTo(oracle::LastPattern / 2);
         before = ResidentKiB(run.Process().Pid());
     });
     table.Run("2,000 presses at full speed end on the model's pattern (same run)", [&] {

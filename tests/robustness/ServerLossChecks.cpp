@@ -5,6 +5,7 @@
 #include "RobustnessChecks.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "oracle/Patterns.h"
 
 #include <csignal>
 #include <iostream>
@@ -34,10 +35,8 @@ void AddServerLossChecks(kit::CheckTable& table, const Context& context) {
     table.Run("server killed on the grid screen: status 1, one line", [&] {
         xharness::Desktop desktop(Xvfb(640, 480, false));
         e2e::ProgramUnderTest run(desktop, context.Program);
-        for (int i = 0; i < 14; ++i) {
-            run.Click(3);
-        }
-        run.ExpectPattern();
+        run.Window();
+        run.Kit().StepTo(oracle::LastPattern);
         KillServerAndExpectOneLine(desktop, run);
     });
     table.Run("server killed in a burst of 300 presses: status 1, one line", [&] {

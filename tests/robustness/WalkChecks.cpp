@@ -3,6 +3,7 @@
 #include "ProgramUnderTest.h"
 #include "RobustnessChecks.h"
 #include "kit/CheckFailure.h"
+#include "kit/CommonChecks.h"
 #include "xharness/ClientWindows.h"
 #include "xharness/Wait.h"
 
@@ -28,18 +29,15 @@ void AddWalkChecks(kit::CheckTable& table, const Context& context) {
         e2e::ProgramUnderTest run(desktop, context.Program);
         WaitUntilUp(desktop, run);
         run.ExpectPattern(Slow);
-        for (int i = 1; i < 15; ++i) {
-            run.Click(3);
-            run.ExpectPattern(Slow);
-        }
-        desktop.Keyboard().Tap(XK_Escape);
+        kit::WalkUp(run.Kit(), Slow);
+        run.Kit().Drive().Tap({"Escape"});
         run.ExpectCleanExit(Slow);
     });
     table.Run("start, the error box, Enter, a key closes it with status 0", [&] {
         e2e::ProgramUnderTest run(desktop, context.ThrowingProgram);
         WaitUntilUp(desktop, run);
         run.ExpectPattern(Slow);
-        run.Click(3);
+        run.Kit().Press(kit::Button::Right);
         kit::Expect(e2e::WaitForTransient(desktop.X(), run.Window(), Slow).has_value(),
                     "no error box within 60 s");
         desktop.Keyboard().Tap(XK_Return);
@@ -47,7 +45,7 @@ void AddWalkChecks(kit::CheckTable& table, const Context& context) {
                         [&] { return e2e::NoTransientLeft(desktop.X(), run.Window()); }, Slow),
                     "the box is still up 60 s after Enter");
         run.ExpectPattern(Slow);
-        desktop.Keyboard().Tap(XK_Escape);
+        run.Kit().Drive().Tap({"Escape"});
         run.ExpectCleanExit(Slow);
     });
 }

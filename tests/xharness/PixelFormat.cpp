@@ -53,4 +53,8 @@ std::string PixelFormat::Describe(std::uint32_t pixel) const {
     return text;
 }
 
+PixelFormat Rgb888Format() {
+    return {0xFF0000U, 0x00FF00U, 0x0000FFU, 24, 32};
+}
+
 } // namespace xharness

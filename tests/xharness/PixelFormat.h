@@ -29,4 +29,8 @@ struct PixelFormat {
     [[nodiscard]] std::string Describe(std::uint32_t pixel) const;
 };
 
+// Eight bits a channel in 0x00RRGGBB words: the format of every image read from a file or a
+// screenshot (xharness/ImageFile.h), and of the Windows screen DC's 32-bit bitmaps.
+[[nodiscard]] PixelFormat Rgb888Format();
+
 } // namespace xharness

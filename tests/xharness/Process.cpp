@@ -56,13 +56,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 } // namespace
 
-std::string ExitStatus::Describe() const {
-    if (Exited) {
-        return "status " + std::to_string(Code);
-    }
-    return std::string("signal ") + strsignal(Signal);
-}
-
 Process::Process(const ProcessLaunch& launch) : path_(launch.Path) {
     std::vector<std::string> args{launch.Path};
     args.insert(args.end(), launch.Args.begin(), launch.Args.end());

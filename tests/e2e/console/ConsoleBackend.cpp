@@ -3,6 +3,7 @@
 #include "QemuKeys.h"
 #include "Screendump.h"
 #include "kit/Bounds.h"
+#include "kit/Launch.h"
 #include "xharness/Wait.h"
 
 #include <stdexcept>
@@ -33,11 +34,23 @@ xharness::ExitStatus StatusOf(int shellStatus) {
     return status;
 }
 
+// The kit's command for path, as words for the guest's init, which runs them on tty1 as the
+// console's user in the guest's own environment.
+std::vector<std::string> CommandWords(const std::string& path) {
+    kit::ProgramCommand command;
+    command.Program = path;
+    const auto launch = kit::LaunchOf(command);
+    std::vector<std::string> words = {launch.Path};
+    words.insert(words.end(), launch.Args.begin(), launch.Args.end());
+    return words;
+}
+
 } // namespace
 
 ConsoleDriver::ConsoleDriver(Guest& guest, const std::string& path, const std::string& user,
                              xharness::Image before)
-    : guest_(guest), before_(std::move(before)), id_(guest.Line().Start(user, {path})) {}
+    : guest_(guest), before_(std::move(before)), id_(guest.Line().Start(user, CommandWords(path))) {
+}
 
 ConsoleDriver::~ConsoleDriver() {
     try {

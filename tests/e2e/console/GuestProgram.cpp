@@ -1,6 +1,7 @@
 #include "GuestProgram.h"
 
 #include "kit/CheckFailure.h"
+#include "oracle/ExpectedScreen.h"
 #include "xharness/Wait.h"
 
 #include <optional>
@@ -9,21 +10,12 @@ namespace console_e2e {
 
 namespace {
 
-// Where two pictures differ first, for a message.
+// Where two pictures differ, by the tests' one comparer.
 std::string FirstDifference(const xharness::Image& seen, const xharness::Image& want) {
-    if (seen.Area != want.Area) {
-        return "the screen is " + seen.Area.Describe() + ", was " + want.Area.Describe();
-    }
-    for (int y = 0; y < seen.Height(); ++y) {
-        for (int x = 0; x < seen.Width(); ++x) {
-            if (seen.At(x, y) != want.At(x, y)) {
-                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
-                       "): " + seen.Format.Describe(seen.At(x, y)) + " instead of " +
-                       want.Format.Describe(want.At(x, y));
-            }
-        }
-    }
-    return "no difference";
+    const auto difference = oracle::Difference(
+        seen.Width(), seen.Height(), seen.Pixels, want.Width(), want.Height(), want.Pixels,
+        [&](std::uint32_t pixel) { return seen.Format.Describe(pixel); });
+    return difference ? *difference : "no difference";
 }
 
 std::unique_ptr<ConsoleDriver> Started(ConsoleBackend& backend, const std::string& path,

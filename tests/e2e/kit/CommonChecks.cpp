@@ -5,8 +5,8 @@
 #include "kit/Run.h"
 #include "xharness/Wait.h"
 
-#include <array>
 #include <functional>
+#include <span>
 
 namespace kit {
 
@@ -24,6 +24,23 @@ void RunWith(CheckTable& table, const Backend& backend, Act act, const std::stri
 
 } // namespace
 
+const std::vector<Button>& IdleButtons() {
+    static const std::vector<Button> buttons = {
+        Button::Middle,    Button::Side,      Button::Extra,     Button::WheelUp,
+        Button::WheelDown, Button::WheelLeft, Button::WheelRight};
+    return buttons;
+}
+
+void WalkUp(Run& run, std::chrono::milliseconds bound, const std::function<void()>& afterEach) {
+    while (run.Pattern() < oracle::LastPattern) {
+        run.Press(Button::Right);
+        (void)run.ExpectPattern(bound);
+        if (afterEach) {
+            afterEach();
+        }
+    }
+}
+
 int ExpectFirstFrame(Run& run, const xharness::Image& before) {
     int reads = 0;
     std::string last = "no screen read";
@@ -34,25 +51,19 @@ int ExpectFirstFrame(Run& run, const xharness::Image& before) {
             ++reads;
             const oracle::ExpectedScreen blue(0, image.Width(), image.Height(),
                                               CodingOf(image.Format));
-            const bool sameSize =
+            // A screen from before of another size (a turned one too) has nothing to show at
+            // the same place.
+            const auto sameSize =
                 before.Width() == image.Width() && before.Height() == image.Height();
-            long long old = 0;
-            for (int y = 0; y < image.Height(); ++y) {
-                for (int x = 0; x < image.Width(); ++x) {
-                    const auto pixel = image.At(x, y);
-                    if (pixel == blue.At(x, y)) {
-                        continue;
-                    }
-                    if (!sameSize || pixel != before.At(x, y)) {
-                        throw CheckFailure("read " + std::to_string(reads) +
-                                           " before pattern 0 filled the screen: (" +
-                                           std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                                           image.Format.Describe(pixel) +
-                                           ", neither pattern 0 nor the screen from before");
-                    }
-                    ++old;
-                }
+            const auto progress =
+                blue.ProgressFrom(image.Width(), image.Height(), image.Pixels,
+                                  sameSize ? std::span<const std::uint32_t>(before.Pixels)
+                                           : std::span<const std::uint32_t>());
+            if (progress.Stray) {
+                throw CheckFailure("read " + std::to_string(reads) +
+                                   " before pattern 0 filled the screen: " + *progress.Stray);
             }
+            const long long old = progress.FromBefore;
             last = std::to_string(old) + " pixels still show the screen from before";
             return old == 0;
         },
@@ -75,10 +86,7 @@ void ExpectFirstFrame(Backend& backend) {
 void Walk(Backend& backend) {
     Run run(backend);
     run.AwaitStart();
-    for (int pattern = 1; pattern <= oracle::LastPattern; ++pattern) {
-        run.Press(Button::Right);
-        (void)run.ExpectPattern();
-    }
+    WalkUp(run);
     run.Press(Button::Right);
     run.Press(Button::Left);
     Expect(run.Pattern() == oracle::LastPattern - 1, "the model did not clamp at the end");
@@ -110,10 +118,6 @@ void DoubleClicks(Backend& backend) {
     }
 }
 
-constexpr std::array<Button, 7> IdleButtons = {
-    Button::Middle,    Button::Side,      Button::Extra,     Button::WheelUp,
-    Button::WheelDown, Button::WheelLeft, Button::WheelRight};
-
 // Each idle button pressed twice changes nothing: the left and right presses after it reach
 // the program in order, so a wrong step shows as a wrong screen after them. A button the
 // back-end cannot press is named in the result.
@@ -122,7 +126,7 @@ std::vector<std::string> IdleButtonsChangeNothing(Backend& backend) {
     run.AwaitStart();
     run.StepTo(5);
     std::vector<std::string> notPressed;
-    for (const auto button : IdleButtons) {
+    for (const auto button : IdleButtons()) {
         try {
             run.Press(button);
             run.Press(button);
@@ -135,6 +139,10 @@ std::vector<std::string> IdleButtonsChangeNothing(Backend& backend) {
         run.Press(Button::Right);
         Expect(run.Pattern() == 5, "model");
         (void)run.ExpectPattern();
+    }
+    // Not one pressed: nothing was shown, so nothing passed.
+    if (notPressed.size() == IdleButtons().size()) {
+        throw NotChecked(notPressed.front());
     }
     return notPressed;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "kit/Bounds.h"
 #include "kit/CheckTable.h"
 #include "kit/Driver.h"
 #include "kit/Run.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,15 @@ struct ClosingKey {
 // Every key of the list in a run of its own, or only the first (Esc) where another suite of
 // the same back-end runs them all.
 enum class KeyRuns { All, First };
+
+// The buttons that step nowhere: middle, side, extra and the wheel's four ways.
+[[nodiscard]] const std::vector<Button>& IdleButtons();
+
+// The walk through the screens every check program takes: from the run's pattern, right
+// presses up to the last screen, each screen exact within bound; afterEach, when given, is a
+// platform's own look after each screen (another monitor left alone, for instance).
+void WalkUp(Run& run, std::chrono::milliseconds bound = StateBound,
+            const std::function<void()>& afterEach = {});
 
 // Until pattern 0 fills the screen, every read of a run just started shows only pattern 0 or
 // what before showed; returns the number of reads. Throws with the first stray pixel.

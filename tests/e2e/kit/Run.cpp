@@ -57,7 +57,11 @@ Run::Run(Backend& backend, Program program) : driver_(backend.Start(program)) {}
 Run::Run(std::unique_ptr<Driver> driver) : driver_(std::move(driver)) {}
 
 void Run::AwaitStart() {
-    (void)ExpectPattern();
+    try {
+        (void)ExpectPattern();
+    } catch (const NotChecked&) {
+        // No screen to read here (mutter): the driver's own wait for input is the only one.
+    }
     driver_->AwaitReady();
 }
 

@@ -1,5 +1,6 @@
 #include "Observed.h"
 
+#include <climits>
 #include <map>
 #include <sstream>
 
@@ -18,7 +19,8 @@ void NoteProperty(const Recorded& r, std::size_t at, xcb_window_t window, const 
         return;
     }
     const std::uint32_t property = r.Word(8);
-    const std::size_t length = std::size_t{r.Word(20)} * (r.Bytes[16] / 8U);
+    const std::size_t length =
+        std::size_t{r.Word(20)} * (r.Bytes[16] / CHAR_BIT); // format: bits a unit
     if (property == atoms.StartupId && !seen.StartupId && r.Bytes.size() >= 24 + length) {
         seen.StartupId =
             Observed::Value{at,

@@ -62,10 +62,7 @@ void AddFigureChecks(kit::CheckTable& table, const WaylandContext& context) {
                     StatusField(pid, "VmRSS"));
         run.MoveTo(context.Width / 2, context.Height / 2, context.Width, context.Height);
         TimedPress(run, 0xFF0000U, "solid screen 1");
-        while (run.Pattern() < 12) {
-            run.Click("right");
-        }
-        (void)run.ExpectScreen();
+        run.Kit().StepTo(12);
         TimedPress(run, 0xFFFFFFU, "grid screen 13 (its frame in the corner)");
         std::printf("    figure: memory on grid screen 13: %ld kB resident\n",
                     StatusField(pid, "VmRSS"));

@@ -101,10 +101,7 @@ void AddTwoOutputChecks(kit::CheckTable& table, const WaylandContext& context) {
         // Absolute motion spans the whole layout: both outputs side by side, in logical pixels.
         run.MoveTo(context.Width / scale / 2, context.Height / scale / 2,
                    context.Width / scale + context.Width + 2, context.Height + 1);
-        for (int press = 0; press < 13; ++press) {
-            run.Click("right");
-        }
-        run.ExpectScreen();
+        run.Kit().StepTo(13);
     });
     table.Run("moved to the monitor at scale 2: pattern 13 exact there", [&] {
         (void)sway.Message(

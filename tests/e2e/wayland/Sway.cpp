@@ -3,6 +3,7 @@
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
 #include "xharness/FindExecutable.h"
+#include "xharness/ImageFile.h"
 #include "xharness/Process.h"
 #include "xharness/Wait.h"
 
@@ -15,36 +16,19 @@ namespace wayland_e2e {
 
 namespace {
 
-// A binary PPM of 8-bit channels, as grim writes it.
+// grim's binary PPM, by the tests' one image reader.
 xharness::Image FromPpm(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    const auto start = static_cast<std::size_t>(in.tellg());
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0 ||
-        bytes.size() < start + count * 3) {
-        throw kit::CheckFailure("grim gave no binary PPM (" + std::to_string(bytes.size()) +
-                                " bytes)");
+    try {
+        return xharness::FromPpm(bytes);
+    } catch (const std::runtime_error& error) {
+        throw kit::CheckFailure(std::string("grim: ") + error.what());
     }
-    xharness::Image image{{0, 0, width, height}, ScreenshotFormat(), {}};
-    image.Pixels.resize(count);
-    const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data() + start);
-    for (std::size_t i = 0; i < count; ++i) {
-        image.Pixels[i] = (static_cast<std::uint32_t>(rgb[3 * i]) << 16U) |
-                          (static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8U) | rgb[3 * i + 2];
-    }
-    return image;
 }
 
 } // namespace
 
 xharness::PixelFormat ScreenshotFormat() {
-    return {0xFF0000U, 0x00FF00U, 0x0000FFU, 24, 32};
+    return xharness::Rgb888Format();
 }
 
 std::string Hex(std::uint32_t rgb) {

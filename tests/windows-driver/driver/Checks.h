@@ -17,22 +17,9 @@ void ExpectCoversMonitor(HWND window, const RECT& monitor);
 // The task bar lies below it in z-order; not checked where there is no task bar shown.
 void ExpectAboveTaskBar(HWND window);
 
-// The pattern now on screen as the driver has stepped it; checks keep it up to date.
-struct TPosition {
-    int Screen = 0;
-};
-// Steps with double clicks (and a single click for odd counts) in the middle of the monitor
-// to screen target, waiting for every step's exact screen.
-void StepTo(TPosition& position, int target, const RECT& monitor);
-// A double click with that button from where it is, and the screen that must follow.
-void DoubleClick(TPosition& position, bool right, const RECT& monitor);
-// A plain Tab leaves it running on the same screen.
-void ExpectTabStaysOpen(const TVeskora& veskora, const TPosition& position, const RECT& monitor);
-// A key ends it with status 0.
-void ExpectKeyCloses(const TVeskora& veskora, WORD virtualKey);
-
-// What Windows sends at log-off: WM_QUERYENDSESSION is answered yes, and WM_ENDSESSION ends the
-// process with status 0 before it returns to Windows (which ends whatever still runs then).
-void ExpectLogOffEndsWithZero(const TVeskora& veskora);
+// What Windows sends at log-off: WM_QUERYENDSESSION is answered yes, and WM_ENDSESSION does not
+// return, as the process must end with status 0 from inside it (once it has returned, Windows
+// ends whatever still runs with a status of its own). The status is the caller's to wait for.
+void EndSessionAsWindowsDoes(const TVeskora& veskora);
 
 } // namespace driver

@@ -1,5 +1,5 @@
 #include "Checks.h"
-#include "Report.h"
+#include "kit/CheckFailure.h"
 
 #include <algorithm>
 #include <array>
@@ -23,14 +23,14 @@ std::uint32_t ImageWidth(TBytes image) {
                std::uint32_t{image[18]} << 8U | image[19];
     }
     BITMAPINFOHEADER header{};
-    Expect(image.size() >= sizeof(header), "an icon image too short for its header");
+    kit::Expect(image.size() >= sizeof(header), "an icon image too short for its header");
     std::memcpy(&header, image.data(), sizeof(header));
     return static_cast<std::uint32_t>(header.biWidth);
 }
 
 TBytes Resource(HMODULE module, const wchar_t* name, const wchar_t* type) {
     HRSRC found = FindResourceW(module, name, type);
-    Expect(found != nullptr, "resource not found");
+    kit::Expect(found != nullptr, "resource not found");
     return {static_cast<const unsigned char*>(LockResource(LoadResource(module, found))),
             SizeofResource(module, found)};
 }
@@ -61,7 +61,7 @@ std::string WrongSizes(HMODULE module) {
 void ExpectIconSizes(const std::wstring& exe) {
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    Expect(module != nullptr, "cannot open veskora.exe's resources");
+    kit::Expect(module != nullptr, "cannot open veskora.exe's resources");
     std::string wrong;
     try {
         wrong = WrongSizes(module);
@@ -70,7 +70,7 @@ void ExpectIconSizes(const std::wstring& exe) {
         throw;
     }
     FreeLibrary(module);
-    Expect(wrong.empty(), "Windows would scale another size for:" + wrong);
+    kit::Expect(wrong.empty(), "Windows would scale another size for:" + wrong);
 }
 
 } // namespace driver

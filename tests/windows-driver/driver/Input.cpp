@@ -1,8 +1,9 @@
 #include "Input.h"
 
-#include "Report.h"
+#include "kit/CheckFailure.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace driver {
@@ -28,28 +29,60 @@ INPUT KeyInput(WORD virtualKey, DWORD flags) {
 void Send(std::vector<INPUT> inputs) {
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     // SendInput refuses input into a desktop above the caller's integrity level (UIPI).
-    Expect(sent == inputs.size(), "SendInput took " + std::to_string(sent) + " of " +
-                                      std::to_string(inputs.size()) + " events, error " +
-                                      std::to_string(GetLastError()));
+    kit::Expect(sent == inputs.size(), "SendInput took " + std::to_string(sent) + " of " +
+                                           std::to_string(inputs.size()) + " events, error " +
+                                           std::to_string(GetLastError()));
 }
 
 } // namespace
 
 void Click(POINT at, TButton button, int times) {
-    Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
-    const DWORD down = button == TButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    const DWORD up = button == TButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    kit::Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
+    const auto flags = [](TButton which) -> std::pair<DWORD, DWORD> {
+        switch (which) {
+        case TButton::Left:
+            return {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+        case TButton::Right:
+            return {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
+        case TButton::Middle:
+            return {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
+        default:
+            return {MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP};
+        }
+    }(button);
+    const DWORD data = button == TButton::X1 ? XBUTTON1 : button == TButton::X2 ? XBUTTON2 : 0;
     // One batch: well inside the double-click time and without moving.
     std::vector<INPUT> inputs;
     for (int i = 0; i < times; ++i) {
-        inputs.push_back(MouseInput(down));
-        inputs.push_back(MouseInput(up));
+        for (const DWORD flag : {flags.first, flags.second}) {
+            INPUT input = MouseInput(flag);
+            input.mi.mouseData = data;
+            inputs.push_back(input);
+        }
     }
     Send(inputs);
 }
 
-void Tap(WORD virtualKey) {
-    Send({KeyInput(virtualKey, 0), KeyInput(virtualKey, KEYEVENTF_KEYUP)});
+void Wheel(POINT at, bool horizontal, bool forward) {
+    kit::Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
+    INPUT input = MouseInput(horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL);
+    input.mi.mouseData = static_cast<DWORD>(forward ? WHEEL_DELTA : -WHEEL_DELTA);
+    Send({input});
+}
+
+void Chord(const std::vector<WORD>& virtualKeys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : virtualKeys) {
+        inputs.push_back(KeyInput(key, 0));
+    }
+    for (auto key = virtualKeys.rbegin(); key != virtualKeys.rend(); ++key) {
+        inputs.push_back(KeyInput(*key, KEYEVENTF_KEYUP));
+    }
+    Send(inputs);
+}
+
+void Key(WORD virtualKey, bool down) {
+    Send({KeyInput(virtualKey, down ? 0 : KEYEVENTF_KEYUP)});
 }
 
 } // namespace driver

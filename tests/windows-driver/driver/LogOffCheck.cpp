@@ -1,6 +1,7 @@
 #include "Checks.h"
-#include "Report.h"
-#include "Wait.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "xharness/Wait.h"
 
 #include <array>
 #include <string_view>
@@ -29,19 +30,20 @@ std::vector<HWND> ProgramWindows(const TVeskora& veskora) {
 
 } // namespace
 
-void ExpectLogOffEndsWithZero(const TVeskora& veskora) {
+void EndSessionAsWindowsDoes(const TVeskora& veskora) {
     const auto windows = ProgramWindows(veskora);
-    Expect(!windows.empty(), "no top-level window of its own to ask");
+    kit::Expect(!windows.empty(), "no top-level window of its own to ask");
     // Windows asks every top-level window first, and ends the session only when all agree.
     for (HWND window : windows) {
         DWORD_PTR answer = 0;
         const LRESULT answered =
             SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
                                 AnswerBound, &answer);
-        Expect(answered != 0, "no answer to WM_QUERYENDSESSION from its " + DescribeWindow(window));
-        Expect(answer != 0, "its " + DescribeWindow(window) + " refused to end the session");
+        kit::Expect(answered != 0,
+                    "no answer to WM_QUERYENDSESSION from its " + DescribeWindow(window));
+        kit::Expect(answer != 0, "its " + DescribeWindow(window) + " refused to end the session");
     }
-    Expect(veskora.Running(), "it ended on WM_QUERYENDSESSION, before the session ended");
+    kit::Expect(veskora.Running(), "it ended on WM_QUERYENDSESSION, before the session ended");
     // Then it tells the first of its own that the session ends. Once a WM_ENDSESSION has returned,
     // Windows may end the process at any moment with a status of its own: a status of 0 has to be
     // set from inside the handler, which therefore never returns.
@@ -49,12 +51,9 @@ void ExpectLogOffEndsWithZero(const TVeskora& veskora) {
     const LRESULT returned =
         SendMessageTimeoutW(windows.front(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
                             SMTO_ABORTIFHUNG, AnswerBound, &ignored);
-    Expect(returned == 0, "WM_ENDSESSION returned from its " + DescribeWindow(windows.front()) +
-                              ": Windows may end it from then on with a status of its own");
-    const auto status = veskora.WaitForExit(ExitBound);
-    Expect(status.has_value(),
-           "still running " + std::to_string(ExitBound.count()) + " ms after WM_ENDSESSION");
-    Expect(*status == 0, "ended with status " + std::to_string(*status));
+    kit::Expect(returned == 0, "WM_ENDSESSION returned from its " +
+                                   DescribeWindow(windows.front()) +
+                                   ": Windows may end it from then on with a status of its own");
 }
 
 } // namespace driver

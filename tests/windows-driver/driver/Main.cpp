@@ -1,15 +1,19 @@
 // Proves on Windows itself, through Win32 alone, what a user of veskora.exe relies on: started
 // as Explorer starts it and from a console, it takes the foreground, covers the primary monitor
-// above the task bar, shows exact screens, steps on double clicks, stays on Tab, closes on a
-// key and ends a log-off with status 0. One line per check; NOT CHECKED where this Windows
-// cannot show the fact. Exit status 1 when any check failed.
+// above the task bar and shows screen 0 exact; then the kit's table of checks every platform
+// runs (tests/e2e/kit), on the Windows back-end (WinBackend.h): the screens, the buttons, Tab,
+// a closing key, minimize and restore, the close, log-off. The kit's check table reports;
+// NOT CHECKED where this Windows cannot show the fact. Exit status 1 when any check failed.
 //   veskora-windows-driver.exe [PATH\veskora.exe]   (default: veskora.exe beside the driver)
 #include "Checks.h"
-#include "Report.h"
 #include "Screen.h"
-#include "Wait.h"
+#include "WinBackend.h"
+#include "kit/CheckTable.h"
+#include "kit/CommonChecks.h"
+#include "kit/Run.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <shellapi.h>
 #include <span>
@@ -50,58 +54,43 @@ std::wstring ProgramPath() {
     return path;
 }
 
-void ExplorerRun(TReport& report, const std::wstring& exe, const RECT& monitor) {
-    std::optional<TVeskora> started;
-    HWND window = nullptr;
-    TPosition position;
-    report.Run("started as Explorer starts it (ShellExecuteEx): its window is the foreground "
-               "window",
-               [&] {
-                   started.emplace(exe, TStart::AsExplorer);
-                   window = started->WaitForWindow(StartBound);
-                   ExpectForeground(*started, window);
-               });
-    if (window == nullptr) {
+// What only Windows shows, on one start as Explorer starts it: the foreground, the monitor
+// covered, the task bar below, screen 0 exact.
+void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor) {
+    std::optional<kit::Run> run;
+    TWinDriver* driver = nullptr;
+    table.Run("started as Explorer starts it (ShellExecuteEx): its window is the foreground "
+              "window",
+              [&] {
+                  auto started = std::make_unique<TWinDriver>(exe, TStart::AsExplorer, monitor);
+                  driver = started.get();
+                  run.emplace(std::move(started));
+                  ExpectForeground(driver->Veskora(), driver->Window());
+              });
+    if (driver == nullptr) {
         return; // nothing below can be seen without its window
     }
-    const TVeskora& veskora = *started;
-    report.Run("its window covers the primary monitor's rcMonitor exactly",
-               [&] { ExpectCoversMonitor(window, monitor); });
-    report.Run("its window lies above the task bar (Shell_TrayWnd) in z-order",
-               [&] { ExpectAboveTaskBar(window); });
-    report.Run("screen 0, read back from the screen DC, is exact pixel for pixel",
-               [&] { WaitForScreen(0, monitor, StartBound); });
-    report.Run("right double clicks (SendInput) step two screens, a click one: screen 7 is exact",
-               [&] { StepTo(position, 7, monitor); });
-    report.Run("on to screen 14 the same way: exact, its black grid included",
-               [&] { StepTo(position, 14, monitor); });
-    report.Run("a right double click on 14 stays there, a left one steps back to 12", [&] {
-        DoubleClick(position, true, monitor);
-        DoubleClick(position, false, monitor);
-    });
-    report.Run("a plain Tab leaves it open on the same screen",
-               [&] { ExpectTabStaysOpen(veskora, position, monitor); });
-    report.Run("Esc closes it with status 0", [&] { ExpectKeyCloses(veskora, VK_ESCAPE); });
+    table.Run("its window covers the primary monitor's rcMonitor exactly",
+              [&] { ExpectCoversMonitor(driver->Window(), monitor); });
+    table.Run("its window lies above the task bar (Shell_TrayWnd) in z-order",
+              [&] { ExpectAboveTaskBar(driver->Window()); });
+    table.Run("screen 0, read back from the screen DC, is exact pixel for pixel",
+              [&] { (void)run->ExpectPattern(); });
 }
 
-void ConsoleRun(TReport& report, const std::wstring& exe, const RECT& monitor) {
-    std::optional<TVeskora> started;
-    HWND window = nullptr;
-    report.Run("started from a console (CreateProcess): its window is the foreground window", [&] {
-        started.emplace(exe, TStart::FromConsole);
-        window = started->WaitForWindow(StartBound);
-        ExpectForeground(*started, window);
-    });
-    if (window == nullptr) {
-        return;
-    }
-    const TVeskora& veskora = *started;
-    report.Run("from the console too it covers the primary monitor and shows screen 0", [&] {
-        ExpectCoversMonitor(window, monitor);
-        WaitForScreen(0, monitor, StartBound);
-    });
-    report.Run("log-off (WM_QUERYENDSESSION, WM_ENDSESSION) ends it with status 0 from inside",
-               [&] { ExpectLogOffEndsWithZero(veskora); });
+void AddConsoleChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor) {
+    table.Run("started from a console (CreateProcess): the foreground window, the primary "
+              "monitor covered, screen 0 exact",
+              [&] {
+                  auto started = std::make_unique<TWinDriver>(exe, TStart::FromConsole, monitor);
+                  TWinDriver& driver = *started;
+                  kit::Run run(std::move(started));
+                  ExpectForeground(driver.Veskora(), driver.Window());
+                  ExpectCoversMonitor(driver.Window(), monitor);
+                  (void)run.ExpectPattern();
+                  driver.EndSession();
+                  run.ExpectEnd(0, "log-off");
+              });
 }
 
 } // namespace
@@ -109,21 +98,27 @@ void ConsoleRun(TReport& report, const std::wstring& exe, const RECT& monitor) {
 int main() {
     BecomeDpiAware();
     const std::wstring exe = ProgramPath();
+    kit::CheckTable table("veskora-windows-driver");
     RECT monitor{};
     try {
         monitor = PrimaryMonitor();
     } catch (const std::exception& e) {
-        std::printf("FAIL  set-up: %s\n", e.what());
+        table.Fail("set-up", e.what());
+        table.Print();
         return 1;
     }
     std::printf("veskora-windows-driver: primary monitor %ldx%ld at (%ld, %ld)\n",
                 monitor.right - monitor.left, monitor.bottom - monitor.top, monitor.left,
                 monitor.top);
-    TReport report;
-    report.Run("veskora.exe holds its icon at 16, 20, 24, 32, 40, 48, 64 and 256 pixels",
-               [&] { ExpectIconSizes(exe); });
-    ExplorerRun(report, exe, monitor);
-    ConsoleRun(report, exe, monitor);
-    std::printf("%d failed, %d not checked\n", report.Failures(), report.NotChecked());
-    return report.Failures() == 0 ? 0 : 1;
+    table.Run("veskora.exe holds its icon at 16, 20, 24, 32, 40, 48, 64 and 256 pixels",
+              [&] { ExpectIconSizes(exe); });
+    // The kit's table, as on every other platform (every closing key runs on the wine suites);
+    // first, so that the first frame's screen from before is the desktop with nothing of ours
+    // on it.
+    TWinBackend windows(exe, monitor);
+    kit::AddCommonChecks(table, windows, kit::KeyRuns::First);
+    AddExplorerChecks(table, exe, monitor);
+    AddConsoleChecks(table, exe, monitor);
+    table.Print();
+    return table.AllPassed() ? 0 : 1;
 }

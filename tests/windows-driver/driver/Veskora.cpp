@@ -1,7 +1,8 @@
 #include "Veskora.h"
 
-#include "Report.h"
-#include "Wait.h"
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "xharness/Wait.h"
 
 #include <array>
 #include <shellapi.h>
@@ -33,8 +34,8 @@ HANDLE StartAsExplorer(const std::wstring& exe) {
     info.lpVerb = L"open";
     info.lpFile = exe.c_str();
     info.nShow = SW_SHOWNORMAL;
-    Expect(ShellExecuteExW(&info) != FALSE && info.hProcess != nullptr,
-           LastError("ShellExecuteExW"));
+    kit::Expect(ShellExecuteExW(&info) != FALSE && info.hProcess != nullptr,
+                LastError("ShellExecuteExW"));
     return info.hProcess;
 }
 
@@ -43,9 +44,9 @@ HANDLE StartFromConsole(const std::wstring& exe) {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     std::wstring command = L"\"" + exe + L"\"";
-    Expect(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process) != FALSE,
-           LastError("CreateProcessW"));
+    kit::Expect(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process) != FALSE,
+                LastError("CreateProcessW"));
     CloseHandle(process.hThread);
     return process.hProcess;
 }
@@ -106,7 +107,7 @@ std::vector<HWND> TVeskora::TopLevelWindows() const {
 
 HWND TVeskora::WaitForWindow(std::chrono::milliseconds bound) const {
     HWND best = nullptr;
-    const bool shown = WaitUntil(
+    const bool shown = xharness::WaitUntil(
         [&] {
             best = nullptr;
             for (HWND window : TopLevelWindows()) {
@@ -117,9 +118,10 @@ HWND TVeskora::WaitForWindow(std::chrono::milliseconds bound) const {
             }
             return best != nullptr || !Running();
         },
-        bound);
-    Expect(Running(), "veskora.exe ended before it showed a window");
-    Expect(shown, "veskora.exe showed no window within " + std::to_string(bound.count()) + " ms");
+        bound, Poll);
+    kit::Expect(Running(), "veskora.exe ended before it showed a window");
+    kit::Expect(shown,
+                "veskora.exe showed no window within " + std::to_string(bound.count()) + " ms");
     return best;
 }
 

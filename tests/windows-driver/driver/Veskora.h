@@ -9,6 +9,9 @@
 
 namespace driver {
 
+// How often a wait of the driver's looks again.
+inline constexpr std::chrono::milliseconds Poll{20};
+
 // How a user starts it: from Explorer (a double click, the Start menu: ShellExecuteEx), or by
 // typing its name in a console (CreateProcess, the console's own process the parent).
 enum class TStart { AsExplorer, FromConsole };

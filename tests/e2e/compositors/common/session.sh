@@ -4,7 +4,8 @@
 #                                           (the first PROGRAM is Veskora; its copy's path
 #                                           in $program_bin)
 # Then: as_user CMD... (foreground), start_as_user LOG CMD... (background, pid in $started_pid),
-# start_program LOG [VAR=VALUE...] (the program under test, pid in $veskora_pid),
+# start_program LOG [VAR=VALUE...] (the program under test, through the kit's launcher named
+# by VESKORA_E2E_LAUNCH; pid in $veskora_pid),
 # start_sway CONFIG (sway on its headless backend: $sway_pid, $socket, $ipc),
 # wait_for_socket PID NAME, start_session_bus LOG, fail MESSAGE, note MESSAGE.
 # Used by every run-on-<compositor>.sh, sway's included.
@@ -62,6 +63,10 @@ session_begin() {
   mkdir "$dir/bin"
   for file in "$@"; do cp "$file" "$dir/bin/"; done
   program_bin="$dir/bin/$(basename "$1")"
+  if [ -n "${VESKORA_E2E_LAUNCH:-}" ]; then
+    cp "$VESKORA_E2E_LAUNCH" "$dir/bin/"
+    launch_bin="$dir/bin/$(basename "$VESKORA_E2E_LAUNCH")"
+  fi
   cp "$(dirname "$1")"/libveskora_*.so "$dir/bin/" 2>/dev/null || true # the error box module
   # A sanitizer build's leak suppressions, where the user can read them.
   if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
@@ -108,11 +113,13 @@ start_as_user() {
 }
 
 # The one way a runner starts the program under test: its copy, as the user, with the
-# session's environment and the given variables; its pid in $veskora_pid.
+# session's environment and the given variables, through the kit's launcher (which becomes the
+# program, so its pid is the program's); the pid in $veskora_pid.
 start_program() {
   local log=$1
   shift
-  start_as_user "$log" env "$@" "$program_bin"
+  [ -n "${launch_bin:-}" ] || fail "start_program: VESKORA_E2E_LAUNCH names no launcher"
+  start_as_user "$log" "$launch_bin" "$@" "$program_bin"
   veskora_pid=$started_pid
 }
 

@@ -1,17 +1,17 @@
-// The screen KWin shows, at its device pixels, as a binary PPM on standard output: through
-// KWin's ScreenShot2 D-Bus interface on the session bus (CaptureActiveScreen, native
-// resolution, no cursor), which writes the raw image into a pipe we hand it.
-//   kwin-screenshot > screen.ppm
-// Exit 0 with the image, 1 with the reason on standard error.
+#include "KWinScreenshot.h"
+
+#include "xharness/ImageFile.h"
+
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
-#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+namespace kwin_e2e {
 
 namespace {
 
@@ -23,9 +23,12 @@ constexpr std::uint32_t FormatRgbx8888 = 16;
 constexpr std::uint32_t FormatRgba8888 = 17;
 constexpr std::uint32_t FormatRgba8888Premultiplied = 18;
 
-int Fail(const std::string& why) {
-    std::cerr << "kwin-screenshot: " << why << "\n";
-    return 1;
+constexpr int CallTimeoutMs = 10000;
+
+std::string Taken(GError* error) {
+    std::string message = error != nullptr ? error->message : "no reason given";
+    g_clear_error(&error);
+    return message;
 }
 
 std::uint32_t UintOf(GVariant* results, const char* key) {
@@ -50,31 +53,57 @@ std::vector<unsigned char> ReadAll(int fd) {
     return data;
 }
 
+// In memory the ARGB32 family is B, G, R, A on this little-endian machine; RGBA8888 is
+// R, G, B, A.
+xharness::ByteOrder OrderOf(std::uint32_t format) {
+    switch (format) {
+    case FormatRgb32:
+    case FormatArgb32:
+    case FormatArgb32Premultiplied:
+        return xharness::ByteOrder::BgraBytes;
+    case FormatRgbx8888:
+    case FormatRgba8888:
+    case FormatRgba8888Premultiplied:
+        return xharness::ByteOrder::RgbaBytes;
+    default:
+        throw std::runtime_error("KWin gave an image in QImage format " + std::to_string(format) +
+                                 ", unknown here");
+    }
+}
+
 } // namespace
 
-int main() {
+KWinScreenshot::KWinScreenshot() {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) {
-        return Fail(std::string("no session bus: ") + error->message);
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus_ == nullptr) {
+        throw std::runtime_error("no session bus: " + Taken(error));
     }
+}
+
+KWinScreenshot::~KWinScreenshot() {
+    g_object_unref(bus_);
+}
+
+xharness::Image KWinScreenshot::Capture() const {
     std::array<int, 2> pipeFds{};
     if (pipe(pipeFds.data()) != 0) {
-        return Fail("no pipe");
+        throw std::runtime_error("no pipe for KWin's screenshot");
     }
     GUnixFDList* fds = g_unix_fd_list_new_from_array(&pipeFds[1], 1); // takes the write end
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&options, "{sv}", "native-resolution", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(FALSE));
-    constexpr int TimeoutMs = 10000;
+    GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
-        bus, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+        bus_, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
         "CaptureActiveScreen", g_variant_new("(a{sv}h)", &options, 0), G_VARIANT_TYPE("(a{sv})"),
-        G_DBUS_CALL_FLAGS_NONE, TimeoutMs, fds, nullptr, nullptr, &error);
+        G_DBUS_CALL_FLAGS_NONE, CallTimeoutMs, fds, nullptr, nullptr, &error);
     g_object_unref(fds); // closes our copy of the write end, so the read sees KWin's close
     if (reply == nullptr) {
-        return Fail(std::string("CaptureActiveScreen: ") + error->message);
+        close(pipeFds[0]);
+        throw std::runtime_error("CaptureActiveScreen: " + Taken(error));
     }
     const std::vector<unsigned char> data = ReadAll(pipeFds[0]);
     close(pipeFds[0]);
@@ -85,34 +114,14 @@ int main() {
     const std::uint32_t format = UintOf(results, "format");
     g_variant_unref(results);
     g_variant_unref(reply);
-    g_object_unref(bus);
     if (width == 0 || height == 0 || stride < width * 4U ||
         data.size() < static_cast<std::size_t>(stride) * height) {
-        return Fail("an image of " + std::to_string(data.size()) + " bytes for " +
-                    std::to_string(width) + " x " + std::to_string(height) + ", stride " +
-                    std::to_string(stride));
+        throw std::runtime_error("KWin gave an image of " + std::to_string(data.size()) +
+                                 " bytes for " + std::to_string(width) + " x " +
+                                 std::to_string(height) + ", stride " + std::to_string(stride));
     }
-    // In memory the ARGB32 family is B, G, R, A on this little-endian machine; RGBA8888 is
-    // R, G, B, A.
-    bool bgra = false;
-    if (format == FormatRgb32 || format == FormatArgb32 || format == FormatArgb32Premultiplied) {
-        bgra = true;
-    } else if (format != FormatRgbx8888 && format != FormatRgba8888 &&
-               format != FormatRgba8888Premultiplied) {
-        return Fail("an image in QImage format " + std::to_string(format) + ", unknown here");
-    }
-    std::cout << "P6\n" << width << " " << height << "\n255\n";
-    std::vector<char> row(static_cast<std::size_t>(width) * 3U);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const unsigned char* in = &data[static_cast<std::size_t>(y) * stride];
-        for (std::uint32_t x = 0; x < width; ++x, in += 4) {
-            char* out = &row[static_cast<std::size_t>(x) * 3U];
-            out[0] = static_cast<char>(bgra ? in[2] : in[0]);
-            out[1] = static_cast<char>(in[1]);
-            out[2] = static_cast<char>(bgra ? in[0] : in[2]);
-        }
-        std::cout.write(row.data(), static_cast<std::streamsize>(row.size()));
-    }
-    std::cout.flush();
-    return std::cout.good() ? 0 : Fail("cannot write the image");
+    return xharness::FromBytes(data.data(), static_cast<int>(width), static_cast<int>(height),
+                               stride, OrderOf(format));
 }
+
+} // namespace kwin_e2e

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Runs Veskora on weston's headless backend with one renderer and checks that the screen,
-# read back by weston-screenshooter, is pattern 0 over every pixel; then SIGTERM closes it
-# with status 0 and nothing on standard error.
-#   run-on-weston.sh PROGRAM SOLID_CHECK RENDERER WIDTH HEIGHT SCALE     RENDERER: pixman | gl
-# Exit 77 (skipped) when weston's GL renderer cannot start on this machine.
+# Starts weston on its headless backend with one renderer, runs the weston checks inside it,
+# and stops it.
+#   run-on-weston.sh CHECKS PROGRAM RENDERER WIDTH HEIGHT SCALE     RENDERER: pixman | gl
+# CHECKS (veskora_weston_e2e) runs PROGRAM and the kit's checks; see its usage. As root both
+# run as the user VESKORA_E2E_USER. The session set-up is the compositor tests' own
+# (common/session.sh). Exit 77 (skipped) when weston's GL renderer cannot start here.
 set -euo pipefail
 
-program=$1 check=$2 renderer=$3 width=$4 height=$5 scale=$6
+checks=$1 program=$2 renderer=$3 width=$4 height=$5 scale=$6
 common=$(cd "$(dirname "$0")/../common" && pwd)
 # shellcheck source=../common/session.sh
 source "$common/session.sh"
-session_begin weston 60 "$program"
+session_begin weston 110 "$program" "$checks"
 
+# No animations, as a user may set them: a window that weston fades or zooms in would
+# otherwise be judged on weston's blend, caught or missed by where a screenshot falls.
+# The desktop one colour of ours, no panel: the checks know it when the shell has drawn it.
+desktop=336699
+printf '%s\n' '[shell]' animation=none close-animation=none startup-animation=none \
+  focus-animation=none panel-position=none "background-color=0xff$desktop" >"$dir/weston.ini"
+chmod a+r "$dir/weston.ini"
 # --debug opens weston's screenshooter to clients.
 socket="veskora-weston-$$"
 start_as_user "$dir/weston.log" weston --backend=headless-backend.so "--use-$renderer" \
   --width="$width" --height="$height" --scale="$scale" --socket="$socket" --debug \
-  --idle-time=0 --no-config
+  --idle-time=0 --config="$dir/weston.ini"
 weston_pid=$started_pid
 until [ -S "$runtime/$socket" ]; do
   if ! kill -0 "$weston_pid" 2>/dev/null; then
@@ -28,41 +36,17 @@ until [ -S "$runtime/$socket" ]; do
     fi
     fail "weston did not start"
   fi
-  [ $SECONDS -lt $((deadline - 45)) ] || fail "weston made no socket within 15 s"
+  [ $SECONDS -lt $((deadline - 90)) ] || fail "weston made no socket within 20 s"
   sleep 0.05
 done
 echo "$(weston --version) headless, $renderer renderer, $width x $height at scale $scale"
 
+# The checks start the program themselves, through the kit's launcher.
+status=0
 user_env=(WAYLAND_DISPLAY="$socket")
-start_program "$dir/veskora.err"
-
-# One screenshot, moved out of the user's directory; fails when none was written.
-shoot() {
-  local file
-  rm -f "$out"/*.png
-  (cd "$out" && as_user timeout 10 weston-screenshooter) >"$dir/screenshooter.err" 2>&1 ||
-    fail "weston-screenshooter failed"
-  for file in "$out"/*.png; do
-    [ -f "$file" ] || fail "weston-screenshooter wrote no file"
-    mv "$file" "$dir/shot.png"
-  done
-}
-
-until=$((SECONDS + 10))
-shots=0
-while :; do
-  shoot
-  shots=$((shots + 1))
-  result=$("$check" 0 "$dir/shot.png") && break
-  kill -0 "$veskora_pid" 2>/dev/null || fail "Veskora ended: $result"
-  [ $SECONDS -lt $until ] || fail "after $shots screenshots in 10 s: $result"
-  sleep 0.1
-done
-echo "$result (screenshot $shots)"
-
-note "weston offers no virtual keyboard or pointer: no press or key is sent; SIGTERM closes it"
-kill -TERM "$veskora_pid"
-wait_for_exit "$veskora_pid" "SIGTERM did not close Veskora"
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-[ ! -s "$dir/veskora.err" ] || fail "standard error: $(cat "$dir/veskora.err")"
-echo "SIGTERM closed Veskora with status 0"
+as_user "$dir/bin/$(basename "$checks")" --suite all --program "$program_bin" \
+  --name "weston $renderer @$scale" --desktop "$desktop" || status=$?
+if [ "$status" -ne 0 ]; then
+  [ -s "$dir/weston.log" ] && { echo "--- weston.log" >&2; tail -n 30 "$dir/weston.log" >&2; }
+fi
+exit "$status"

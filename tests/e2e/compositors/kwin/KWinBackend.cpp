@@ -1,0 +1,204 @@
+#include "KWinBackend.h"
+
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "kit/KeyNames.h"
+#include "xharness/ImageFile.h"
+#include "xharness/Wait.h"
+
+#include <algorithm>
+#include <csignal>
+#include <linux/input-event-codes.h>
+#include <thread>
+#include <wayland-client-protocol.h>
+
+namespace kwin_e2e {
+
+namespace {
+
+// The box's face, as the box draws it.
+constexpr std::uint32_t BoxFace = 0xF0F0F0U;
+// The first box loads the text library and its fonts, which a sanitizer build takes its time
+// over.
+constexpr auto BoxBound = std::chrono::milliseconds(60000);
+// One wheel step, as a mouse's notch reaches KWin.
+constexpr double WheelStep = 15;
+
+std::uint32_t ButtonCode(kit::Button button) {
+    switch (button) {
+    case kit::Button::Left:
+        return BTN_LEFT;
+    case kit::Button::Right:
+        return BTN_RIGHT;
+    case kit::Button::Middle:
+        return BTN_MIDDLE;
+    case kit::Button::Side:
+        return BTN_SIDE;
+    case kit::Button::Extra:
+        return BTN_EXTRA;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+KWinDriver::KWinDriver(FakeInput& input, const KWinScreenshot& screenshot,
+                       const kit::ProgramCommand& command, int width, int height)
+    : input_(input), screenshot_(screenshot), width_(width), height_(height),
+      process_(kit::StartProgram(command)) {}
+
+std::uint32_t KWinDriver::Centre() {
+    const auto image = Screen();
+    return image.At(image.Width() / 2, image.Height() / 2);
+}
+
+void KWinDriver::AwaitReady() {
+    if (ready_) {
+        return;
+    }
+    // KWin gives a new full-screen window the keyboard; the pointer's motion over it gives it
+    // the pointer.
+    input_.MoveTo(width_ / 2.0, height_ / 2.0);
+    ready_ = true;
+}
+
+void KWinDriver::Press(kit::Button button) {
+    AwaitReady();
+    switch (button) {
+    case kit::Button::WheelUp:
+        return input_.Axis(WL_POINTER_AXIS_VERTICAL_SCROLL, -WheelStep);
+    case kit::Button::WheelDown:
+        return input_.Axis(WL_POINTER_AXIS_VERTICAL_SCROLL, WheelStep);
+    case kit::Button::WheelLeft:
+        return input_.Axis(WL_POINTER_AXIS_HORIZONTAL_SCROLL, -WheelStep);
+    case kit::Button::WheelRight:
+        return input_.Axis(WL_POINTER_AXIS_HORIZONTAL_SCROLL, WheelStep);
+    default:
+        input_.Button(ButtonCode(button), true);
+        input_.Button(ButtonCode(button), false);
+    }
+}
+
+void KWinDriver::DoubleClick(kit::Button button) {
+    // Back to back, milliseconds apart: the program's own double-click rule sees a pair.
+    Press(button);
+    Press(button);
+}
+
+void KWinDriver::Tap(const std::vector<kit::Key>& chord) {
+    AwaitReady();
+    std::vector<std::uint32_t> codes;
+    codes.reserve(chord.size());
+    for (const auto& key : chord) {
+        codes.push_back(kit::EvdevCodeOf(key));
+    }
+    for (const auto code : codes) {
+        input_.Key(code, true);
+    }
+    std::for_each(codes.rbegin(), codes.rend(),
+                  [&](std::uint32_t code) { input_.Key(code, false); });
+}
+
+void KWinDriver::Hold(const kit::Key& key, std::chrono::milliseconds held) {
+    AwaitReady();
+    const auto code = kit::EvdevCodeOf(key);
+    input_.Key(code, true);
+    std::this_thread::sleep_for(held);
+    input_.Key(code, false);
+}
+
+xharness::Image KWinDriver::Screen() {
+    return screenshot_.Capture();
+}
+
+bool KWinDriver::Running() {
+    return process_->Running();
+}
+
+std::optional<xharness::ExitStatus> KWinDriver::WaitForEnd(std::chrono::milliseconds bound) {
+    return process_->WaitExit(bound);
+}
+
+std::string KWinDriver::StandardError() {
+    return process_->StandardError();
+}
+
+void KWinDriver::EndSession() {
+    // What a session manager sends its clients at log-out.
+    process_->Signal(SIGTERM);
+}
+
+void KWinDriver::AwaitErrorBox() {
+    std::uint32_t seen = 0;
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        seen = Centre();
+                        return seen == BoxFace;
+                    },
+                    BoxBound, std::chrono::milliseconds(20)),
+                "no error box in the middle of the screen; it shows " +
+                    xharness::Rgb888Format().Describe(seen));
+}
+
+void KWinDriver::DismissErrorBox() {
+    Tap({"Return"});
+    kit::Expect(xharness::WaitUntil([&] { return Centre() != BoxFace; }, kit::StateBound,
+                                    std::chrono::milliseconds(20)),
+                "the box is still up " + std::to_string(kit::StateBound.count() / 1000) +
+                    " s after Enter");
+}
+
+KWinBackend::KWinBackend(Programs programs, int width, int height, std::string name)
+    : programs_(std::move(programs)), width_(width), height_(height), name_(std::move(name)) {
+    std::string last;
+    const bool up = xharness::WaitUntil(
+        [&] {
+            try {
+                (void)screenshot_.Capture();
+                return true;
+            } catch (const std::runtime_error& error) {
+                last = error.what();
+                return false;
+            }
+        },
+        kit::StateBound, std::chrono::milliseconds(100));
+    kit::Expect(up, "KWin gave no screenshot: " + last);
+    input_ = std::make_unique<FakeInput>();
+}
+
+std::unique_ptr<kit::Driver> KWinBackend::Start(kit::Program program) {
+    kit::ProgramCommand command;
+    command.Program = program == kit::Program::Throwing ? programs_.Throwing : programs_.Veskora;
+    return std::make_unique<KWinDriver>(*input_, screenshot_, command, width_, height_);
+}
+
+// A virtual KWin without Plasma's shell shows one colour where no window is: the screen from
+// before once every window of an earlier run has gone.
+xharness::Image KWinBackend::EmptyScreen() {
+    xharness::Image image;
+    const bool empty = xharness::WaitUntil(
+        [&] {
+            image = screenshot_.Capture();
+            return std::all_of(image.Pixels.begin(), image.Pixels.end(),
+                               [&](std::uint32_t pixel) { return pixel == image.Pixels.front(); });
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    kit::Expect(empty, "KWin's screen without a program never showed one colour only");
+    return image;
+}
+
+std::string KWinBackend::CannotDo(kit::Act act) const {
+    switch (act) {
+    case kit::Act::Minimize:
+        return "a virtual KWin has no Plasma shell's task bar to minimize to and restore from";
+    case kit::Act::WindowManagerClose:
+        return "a virtual KWin offers no close of a window from outside without its scripting";
+    case kit::Act::ErrorBox:
+        return programs_.Throwing.empty() ? "no throwing build given" : "";
+    default:
+        return "";
+    }
+}
+
+} // namespace kwin_e2e

@@ -1,0 +1,150 @@
+#include "MutterBackend.h"
+
+#include "kit/Bounds.h"
+#include "kit/CheckFailure.h"
+#include "kit/KeyNames.h"
+#include "xharness/Wait.h"
+
+#include <algorithm>
+#include <csignal>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+namespace mutter_e2e {
+
+namespace {
+
+constexpr const char* NoScreen =
+    "mutter has no screenshot route without gnome-shell (org.gnome.Shell.Screenshot is "
+    "gnome-shell's, mutter's ScreenCast needs PipeWire): no pixel is read back here";
+constexpr int TabTries = 5;
+// Between Tabs while mutter may still drop them.
+constexpr auto TabPause = std::chrono::milliseconds(300);
+
+} // namespace
+
+MutterDriver::MutterDriver(RemoteDesktop& keys, const Monitor& monitor,
+                           const kit::ProgramCommand& command)
+    : keys_(keys), monitor_(monitor), process_(kit::StartProgram(command)) {}
+
+int MutterDriver::PressesSeen(const kit::Key& key) const {
+    const std::regex pressed(R"(wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, )" +
+                             std::to_string(kit::EvdevCodeOf(key)) + R"(, 1\))");
+    const auto log = process_->StandardError();
+    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), pressed),
+                                          std::sregex_iterator()));
+}
+
+void MutterDriver::AwaitReady() {
+    if (ready_) {
+        return;
+    }
+    std::string failure = "no log yet";
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        kit::Expect(process_->Running(),
+                                    "it ended as it started; standard error: " +
+                                        compositor_e2e::BesideTheLog(process_->StandardError()));
+                        return monitor_.Verdict(process_->StandardError(), failure).has_value();
+                    },
+                    kit::StateBound, std::chrono::milliseconds(100)),
+                "never configured to the monitor and answered with a frame: " + failure);
+    // Mutter drops the first keys of a session's first client: Tab, which leaves the program
+    // open, until one reaches it.
+    for (int tries = 0; PressesSeen("Tab") == 0; ++tries) {
+        kit::Expect(tries < TabTries,
+                    "no Tab reached it in " + std::to_string(TabTries) + " tries");
+        const auto code = kit::EvdevCodeOf("Tab");
+        keys_.Key(code, true);
+        keys_.Key(code, false);
+        std::this_thread::sleep_for(TabPause);
+    }
+    kit::Expect(process_->Running(), "Tab closed it; standard error: " +
+                                         compositor_e2e::BesideTheLog(process_->StandardError()));
+    ready_ = true;
+}
+
+void MutterDriver::Press(kit::Button /*button*/) {
+    throw kit::NotChecked(NoScreen);
+}
+
+void MutterDriver::DoubleClick(kit::Button /*button*/) {
+    throw kit::NotChecked(NoScreen);
+}
+
+void MutterDriver::Tap(const std::vector<kit::Key>& chord) {
+    AwaitReady();
+    std::vector<std::uint32_t> codes;
+    codes.reserve(chord.size());
+    for (const auto& key : chord) {
+        codes.push_back(kit::EvdevCodeOf(key));
+    }
+    for (const auto code : codes) {
+        keys_.Key(code, true);
+    }
+    std::for_each(codes.rbegin(), codes.rend(),
+                  [&](std::uint32_t code) { keys_.Key(code, false); });
+}
+
+void MutterDriver::Hold(const kit::Key& key, std::chrono::milliseconds held) {
+    AwaitReady();
+    const auto code = kit::EvdevCodeOf(key);
+    keys_.Key(code, true);
+    std::this_thread::sleep_for(held);
+    keys_.Key(code, false);
+}
+
+xharness::Image MutterDriver::Screen() {
+    throw kit::NotChecked(NoScreen);
+}
+
+bool MutterDriver::Running() {
+    return process_->Running();
+}
+
+std::optional<xharness::ExitStatus> MutterDriver::WaitForEnd(std::chrono::milliseconds bound) {
+    return process_->WaitExit(bound);
+}
+
+std::string MutterDriver::StandardError() {
+    return compositor_e2e::BesideTheLog(process_->StandardError());
+}
+
+void MutterDriver::EndSession() {
+    // What a session manager sends its clients at log-out.
+    process_->Signal(SIGTERM);
+}
+
+MutterBackend::MutterBackend(std::string program, Monitor monitor)
+    : program_(std::move(program)), monitor_(std::move(monitor)) {}
+
+std::unique_ptr<kit::Driver> MutterBackend::Start(kit::Program /*program*/) {
+    return StartMutter();
+}
+
+std::unique_ptr<MutterDriver> MutterBackend::StartMutter() {
+    kit::ProgramCommand command;
+    command.Program = program_;
+    command.Env.Set("WAYLAND_DEBUG", "client"); // the protocol log stands in for the screen
+    return std::make_unique<MutterDriver>(keys_, monitor_, command);
+}
+
+xharness::Image MutterBackend::EmptyScreen() {
+    throw kit::NotChecked(NoScreen);
+}
+
+std::string MutterBackend::CannotDo(kit::Act act) const {
+    switch (act) {
+    case kit::Act::Minimize:
+    case kit::Act::WindowManagerClose:
+        return "a headless mutter has no shell to minimize to or close from";
+    case kit::Act::ErrorBox:
+    case kit::Act::DoubleClick:
+        return NoScreen;
+    default:
+        return "";
+    }
+}
+
+} // namespace mutter_e2e
