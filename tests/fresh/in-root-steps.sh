@@ -37,16 +37,13 @@ file_list() {
     -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache -o -path /var/log \
     -o -path /etc/ld.so.cache \) -prune -o -print | sort
 }
-apt_figure() { # PATTERN LOG: the first match of an apt summary line's figure
-  sed -n -E "s/^$1.*/\\1/p" "$2" | head -n 1
-}
+newly_installed() { sed -n -E 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n 1; }
 listed() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1" | tr -d '[:blank:]' | sort -u; }
 
 build_paths() {
   cd /src || exit 1
   package_list >/results/packages-before
   apt-mark showmanual | sort >/results/manual-before
-  df -k --output=used / | tail -n 1 >/results/disk-before
   local status=0
   timeout -k 10 2400 scripts/run.sh >/results/run.out 2>/results/run.err || status=$?
   expect_startup_line "scripts/run.sh" "$status" /results/run.err
@@ -70,7 +67,7 @@ build_paths() {
   [ -z "$missing" ] && pass "every package of run.txt is installed" || fail "not installed: $missing"
   local count newly
   count=$(wc -l </results/packages-new)
-  newly=$(apt_figure '([0-9]+) newly installed' /results/run.out)
+  newly=$(newly_installed /results/run.out)
   if [ "$count" -eq "${newly:-0}" ]; then
     pass "scripts/run.sh installed $count packages, as apt said"
   else
@@ -79,7 +76,7 @@ build_paths() {
   local download disk
   download=$(sed -n -E 's/^Need to get ([^ ]+ [kMG]?B\/)?([^ ]+ [kMG]?B) of archives.*/\2/p' /results/run.out | head -n 1)
   disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' /results/run.out | head -n 1)
-  printf 'packages=%s\ndownload=%s\ndisk=%s\n' "$count" "$download" "$disk" >/results/figures
+  printf 'packages=%q\ndownload=%q\ndisk=%q\n' "$count" "$download" "$disk" >/results/figures
   run_program "build/veskora" build/veskora
 
   # From source: the same configure line, the whole build, a per-user install.
@@ -126,7 +123,7 @@ deb_paths() {
   DEBIAN_FRONTEND=noninteractive timeout -k 10 1200 apt-get install -y -q ./build/veskora_*.deb \
     >/results/apt-install.log 2>&1 || status=$?
   local newly
-  newly=$(apt_figure '([0-9]+) newly installed' /results/apt-install.log)
+  newly=$(newly_installed /results/apt-install.log)
   if [ "$status" -eq 0 ] && [ "${newly:-0}" -gt 1 ]; then
     pass "apt-get install ./build/veskora_*.deb: veskora and $((newly - 1)) run-time packages"
   else
