@@ -30,6 +30,7 @@ done
 work=$(mktemp -d "$cache/work/$name.XXXXXX")
 exec 7>"$work/lock"
 flock 7
+# shellcheck disable=SC2317 # called from the trap
 leftovers() { # the processes and mounts of this run that are still there
   grep -F " $work/" /proc/self/mountinfo | awk '{ print "mount " $5 }' || true
   local p
@@ -38,6 +39,7 @@ leftovers() { # the processes and mounts of this run that are still there
   done
   true
 }
+# shellcheck disable=SC2317 # the trap
 cleanup() {
   local left
   left=$(leftovers)
@@ -62,7 +64,7 @@ archives_in() { find "$archives" -maxdepth 1 -name '*.deb' -exec cp -l -t "$1/va
 archives_out() {
   local deb
   for deb in "$1"/var/cache/apt/archives/*.deb; do
-    [ -f "$deb" ] && [ ! -e "$archives/${deb##*/}" ] || continue
+    if [ ! -f "$deb" ] || [ -e "$archives/${deb##*/}" ]; then continue; fi
     cp "$deb" "$archives/.${deb##*/}.$$" && mv "$archives/.${deb##*/}.$$" "$archives/${deb##*/}"
   done
 }
@@ -79,19 +81,20 @@ echo "fresh-$name: clone of $(git -C "$work/build-root/src" log -1 --format='%h 
 "$here/enter-root.sh" "$work/build-root" 3600 /in-root-steps.sh build || failed=1
 archives_out "$work/build-root"
 echo "fresh-$name: run.sh, from source and cpack after $(($(date +%s) - started)) s"
-if [ -f "$work/build-root/results/figures" ]; then
-  # shellcheck disable=SC1091 # written by in-root-steps.sh
-  . "$work/build-root/results/figures"
-  echo "fresh-$name: figures: scripts/run.sh installed $packages packages, a $download download," \
-    "$disk of disk, on a Debian 12 minbase root with: ${*:-nothing more}"
+figures="$work/build-root/results/figures"
+if [ -f "$figures" ]; then
+  figure() { sed -n "s/^$1=//p" "$figures"; }
+  echo "fresh-$name: figures: scripts/run.sh installed $(figure packages) packages, a" \
+    "$(figure download) download ($(figure fetched) of it fetched now, the rest from the cache)," \
+    "$(figure disk) of disk, on a Debian 12 minbase root with: ${*:-nothing more}"
 fi
 
 debs=("$work"/build-root/results/veskora_*.deb)
 if [ -f "${debs[0]}" ]; then
   fresh_root deb-root
-  rm -rf "$work/build-root"
   mkdir -p "$work/deb-root/src/build"
   cp "${debs[0]}" "$work/deb-root/src/build/"
+  rm -rf "$work/build-root"
   "$here/enter-root.sh" "$work/deb-root" 1800 /in-root-steps.sh deb || failed=1
   archives_out "$work/deb-root"
 else

@@ -64,7 +64,7 @@ build_paths() {
   fi
   local missing
   missing=$(comm -23 /results/run-list /results/packages-after | tr '\n' ' ')
-  [ -z "$missing" ] && pass "every package of run.txt is installed" || fail "not installed: $missing"
+  if [ -z "$missing" ]; then pass "every package of run.txt is installed"; else fail "not installed: $missing"; fi
   local count newly
   count=$(wc -l </results/packages-new)
   newly=$(newly_installed /results/run.out)
@@ -73,10 +73,14 @@ build_paths() {
   else
     fail "scripts/run.sh: $count new packages in the root, apt said ${newly:-nothing}"
   fi
-  local download disk
-  download=$(sed -n -E 's/^Need to get ([^ ]+ [kMG]?B\/)?([^ ]+ [kMG]?B) of archives.*/\2/p' /results/run.out | head -n 1)
+  # "Need to get 12 MB of archives", or "Need to get 0 B/12 MB" when some were in the cache.
+  local need download fetched disk
+  need=$(sed -n -E 's/^Need to get (.*) of archives.*/\1/p' /results/run.out | head -n 1)
+  download=${need#*/}
+  fetched=${need%/*}
   disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' /results/run.out | head -n 1)
-  printf 'packages=%q\ndownload=%q\ndisk=%q\n' "$count" "$download" "$disk" >/results/figures
+  printf 'packages=%s\ndownload=%s\nfetched=%s\ndisk=%s\n' "$count" "$download" "$fetched" "$disk" \
+    >/results/figures
   run_program "build/veskora" build/veskora
 
   # From source: the same configure line, the whole build, a per-user install.
