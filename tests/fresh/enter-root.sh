@@ -24,6 +24,8 @@ done
 ln -s /proc/self/fd "$root/dev/fd"
 for fd in 0:stdin 1:stdout 2:stderr; do ln -s "/proc/self/fd/${fd%%:*}" "$root/dev/${fd#*:}"; done
 mkdir "$root/dev/pts" "$root/dev/shm"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=620 fresh-pts "$root/dev/pts" # apt's log of dpkg
+ln -s pts/ptmx "$root/dev/ptmx"
 mount -t tmpfs -o mode=1777,size=64m,nosuid,nodev fresh-shm "$root/dev/shm"
 [ -f "$root/etc/resolv.conf" ] || { rm -f "$root/etc/resolv.conf"; : >"$root/etc/resolv.conf"; }
 mount --bind /etc/resolv.conf "$root/etc/resolv.conf"

@@ -78,7 +78,7 @@ failed=0
 fresh_root build-root
 git clone -q --no-hardlinks "$src" "$work/build-root/src"
 echo "fresh-$name: clone of $(git -C "$work/build-root/src" log -1 --format='%h %s')"
-"$here/enter-root.sh" "$work/build-root" 3600 /in-root-steps.sh build || failed=1
+"$here/enter-root.sh" "$work/build-root" 1800 /in-root-steps.sh build || failed=1
 archives_out "$work/build-root"
 echo "fresh-$name: run.sh, from source and cpack after $(($(date +%s) - started)) s"
 figures="$work/build-root/results/figures"
@@ -95,7 +95,7 @@ if [ -f "${debs[0]}" ]; then
   mkdir -p "$work/deb-root/src/build"
   cp "${debs[0]}" "$work/deb-root/src/build/"
   rm -rf "$work/build-root"
-  "$here/enter-root.sh" "$work/deb-root" 1800 /in-root-steps.sh deb || failed=1
+  "$here/enter-root.sh" "$work/deb-root" 900 /in-root-steps.sh deb || failed=1
   archives_out "$work/deb-root"
 else
   echo "FAIL: fresh-$name: no .deb to install"

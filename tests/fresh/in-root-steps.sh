@@ -16,6 +16,7 @@ expect_startup_line() { # WHAT STATUS STDERR-FILE [STDOUT-FILE]: one start-up li
     pass "$what ends with status 1 and: $line"
   else
     fail "$what: status $status, last line on stderr: ${line:-(none)}"
+    return 1
   fi
   if [ -n "$out" ]; then
     if [ "$(wc -l <"$err")" -eq 1 ] && [ ! -s "$out" ]; then
@@ -45,9 +46,9 @@ build_paths() {
   package_list >/results/packages-before
   apt-mark showmanual | sort >/results/manual-before
   local status=0
-  timeout -k 10 2400 scripts/run.sh >/results/run.out 2>/results/run.err || status=$?
-  expect_startup_line "scripts/run.sh" "$status" /results/run.err
-  [ "$status" -eq 1 ] || { tail -n 40 /results/run.out /results/run.err; }
+  timeout -k 10 1200 scripts/run.sh >/results/run.out 2>/results/run.err || status=$?
+  expect_startup_line "scripts/run.sh" "$status" /results/run.err ||
+    tail -n 40 /results/run.out /results/run.err
 
   # Only what run.txt names, and everything it names, was asked for; the rest came as their needs.
   package_list >/results/packages-after
@@ -87,7 +88,7 @@ build_paths() {
   status=0
   {
     timeout -k 10 600 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKORA_BUILD_TESTS=OFF &&
-      timeout -k 10 1200 cmake --build build -j "$(nproc)" &&
+      timeout -k 10 600 cmake --build build -j "$(nproc)" &&
       timeout -k 10 300 cmake --install build --prefix /root/.local
   } >/results/source.log 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
@@ -101,8 +102,8 @@ build_paths() {
   # The .deb: what making it takes, then cpack as the README says.
   status=0
   {
-    timeout -k 10 1200 scripts/install-deps.sh deb &&
-      (cd build && timeout -k 10 600 cpack -G DEB)
+    timeout -k 10 600 scripts/install-deps.sh deb &&
+      (cd build && timeout -k 10 300 cpack -G DEB)
   } >/results/deb.log 2>&1 || status=$?
   local debs=(build/veskora_*.deb)
   if [ "$status" -eq 0 ] && [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; then
@@ -124,7 +125,7 @@ deb_paths() {
   cd /src || exit 1
   file_list >/results/files-before
   local status=0
-  DEBIAN_FRONTEND=noninteractive timeout -k 10 1200 apt-get install -y -q ./build/veskora_*.deb \
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 600 apt-get install -y -q ./build/veskora_*.deb \
     >/results/apt-install.log 2>&1 || status=$?
   local newly
   newly=$(newly_installed /results/apt-install.log)
@@ -141,7 +142,7 @@ deb_paths() {
   comm -13 /results/files-before /results/package-files | grep -v '^$' >/results/package-own || true
 
   status=0
-  DEBIAN_FRONTEND=noninteractive timeout -k 10 600 apt-get remove -y -q veskora \
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get remove -y -q veskora \
     >/results/apt-remove.log 2>&1 || status=$?
   file_list >/results/files-removed
   local left
@@ -152,18 +153,22 @@ deb_paths() {
     fail "apt-get remove veskora: status $status, left: $left"
   fi
   status=0
-  DEBIAN_FRONTEND=noninteractive timeout -k 10 600 apt-get purge -y -q veskora \
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get purge -y -q veskora \
     >/results/apt-purge.log 2>&1 || status=$?
   file_list >/results/files-purged
-  # Against the root before the package: only its run-time libraries' files have come.
-  local new stale
+  # Against the root before the package: what has come since belongs to the run-time libraries
+  # that stay installed; nothing the package made at install, under any name, is left.
+  cat /var/lib/dpkg/info/*.list | sort -u >/results/files-owned
+  local new stale unowned
   new=$(comm -13 /results/files-installed /results/files-purged | tr '\n' ' ')
   stale=$(comm -12 /results/package-own /results/files-purged | tr '\n' ' ')
-  if [ "$status" -eq 0 ] && [ -z "$new$stale" ] && ! dpkg-query -W veskora >/dev/null 2>&1 &&
+  unowned=$(comm -13 /results/files-before /results/files-purged | comm -23 - /results/files-owned |
+    tr '\n' ' ')
+  if [ "$status" -eq 0 ] && [ -z "$new$stale$unowned" ] && ! dpkg-query -W veskora >/dev/null 2>&1 &&
     ! grep -i veskora /results/files-purged; then
     pass "apt-get purge veskora left nothing of it (no file, no package state)"
   else
-    fail "apt-get purge veskora: status $status, left: $stale; new: $new"
+    fail "apt-get purge veskora: status $status, left: $stale; new: $new; of no package: $unowned"
   fi
 }
 

@@ -15,7 +15,7 @@ key=$(printf '%s' "$recipe" | sha256sum | cut -c1-16)
 base="$cache/bases/$key"
 mkdir -p "$cache/bases" "$cache/debootstrap-debs"
 exec 9>"$cache/bases.lock"
-flock -w 3600 9 || { echo "make-base: the cache stayed locked for an hour" >&2; exit 1; }
+flock -w 2400 9 || { echo "make-base: the cache stayed locked for 40 minutes" >&2; exit 1; }
 if [ -d "$base" ]; then
   echo "$base"
   exit 0
@@ -33,7 +33,7 @@ mirror=$(awk -v s="$suite" '$3 == s { print $2; exit }' <<<"$sources")
 [ -n "$mirror" ] || { echo "make-base: no $suite source in this machine's apt sources" >&2; exit 3; }
 
 include=$(IFS=,; echo "${packages[*]}")
-timeout -k 10 2400 unshare --mount --pid --fork --kill-child --propagation private \
+timeout -k 10 1500 unshare --mount --pid --fork --kill-child --propagation private \
   debootstrap --variant=minbase ${include:+--include="$include"} \
   --cache-dir="$cache/debootstrap-debs" "$suite" "$root" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
   { tail -n 30 "$tmp/debootstrap.log" >&2; echo "make-base: debootstrap failed" >&2; exit 1; }
@@ -42,7 +42,7 @@ printf '%s\n' "$sources" >"$root/etc/apt/sources.list"
 apt-config dump | grep -i '^Acquire::[a-z]*::Proxy' >"$root/etc/apt/apt.conf.d/90fresh-proxy" || true
 rm -f "$root/etc/resolv.conf"
 : >"$root/etc/resolv.conf"
-"$here/enter-root.sh" "$root" 2400 /bin/sh -c \
+"$here/enter-root.sh" "$root" 900 /bin/sh -c \
   'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get -y -q dist-upgrade && apt-get clean' \
   >"$tmp/upgrade.log" 2>&1 ||
   { tail -n 30 "$tmp/upgrade.log" >&2; echo "make-base: apt-get in the new root failed" >&2; exit 1; }
