@@ -9,7 +9,9 @@ if [ "${1:-}" != --inside ]; then
   [ $# -ge 3 ] || { echo "usage: enter-root.sh ROOT SECONDS COMMAND..." >&2; exit 2; }
   root=$1 seconds=$2
   shift 2
-  exec timeout -k 10 "$seconds" unshare --mount --pid --fork --kill-child --propagation private \
+  # Each link of the chain dies with the one before it, so a killed caller takes it all along.
+  exec setpriv --pdeathsig KILL timeout -k 10 "$seconds" setpriv --pdeathsig KILL \
+    unshare --mount --pid --fork --kill-child --propagation private \
     "$0" --inside "$root" "$@" </dev/null
 fi
 root=$2

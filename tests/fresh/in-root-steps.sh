@@ -156,19 +156,27 @@ deb_paths() {
   DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get purge -y -q veskora \
     >/results/apt-purge.log 2>&1 || status=$?
   file_list >/results/files-purged
-  # Against the root before the package: what has come since belongs to the run-time libraries
-  # that stay installed; nothing the package made at install, under any name, is left.
-  cat /var/lib/dpkg/info/*.list | sort -u >/results/files-owned
-  local new stale unowned
+  local new stale
   new=$(comm -13 /results/files-installed /results/files-purged | tr '\n' ' ')
   stale=$(comm -12 /results/package-own /results/files-purged | tr '\n' ' ')
-  unowned=$(comm -13 /results/files-before /results/files-purged | comm -23 - /results/files-owned |
-    tr '\n' ' ')
-  if [ "$status" -eq 0 ] && [ -z "$new$stale$unowned" ] && ! dpkg-query -W veskora >/dev/null 2>&1 &&
+  if [ "$status" -eq 0 ] && [ -z "$new$stale" ] && ! dpkg-query -W veskora >/dev/null 2>&1 &&
     ! grep -i veskora /results/files-purged; then
     pass "apt-get purge veskora left nothing of it (no file, no package state)"
   else
-    fail "apt-get purge veskora: status $status, left: $stale; new: $new; of no package: $unowned"
+    fail "apt-get purge veskora: status $status, left: $stale; new: $new"
+  fi
+  # With the libraries it pulled in gone again, the root is as before: nothing it made at
+  # install time is left, under any name.
+  status=0
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get autoremove --purge -y -q \
+    >/results/apt-autoremove.log 2>&1 || status=$?
+  file_list >/results/files-after
+  local changed
+  changed=$(diff /results/files-before /results/files-after | sed -n 's/^[<>] //p' | tr '\n' ' ')
+  if [ "$status" -eq 0 ] && [ -z "$changed" ]; then
+    pass "apt-get autoremove --purge after it: the root's files as before the .deb"
+  else
+    fail "apt-get autoremove --purge: status $status, not as before: $changed"
   fi
 }
 

@@ -33,7 +33,8 @@ mirror=$(awk -v s="$suite" '$3 == s { print $2; exit }' <<<"$sources")
 [ -n "$mirror" ] || { echo "make-base: no $suite source in this machine's apt sources" >&2; exit 3; }
 
 include=$(IFS=,; echo "${packages[*]}")
-timeout -k 10 1500 unshare --mount --pid --fork --kill-child --propagation private \
+setpriv --pdeathsig KILL timeout -k 10 1500 setpriv --pdeathsig KILL \
+  unshare --mount --pid --fork --kill-child --propagation private \
   debootstrap --variant=minbase ${include:+--include="$include"} \
   --cache-dir="$cache/debootstrap-debs" "$suite" "$root" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
   { tail -n 30 "$tmp/debootstrap.log" >&2; echo "make-base: debootstrap failed" >&2; exit 1; }
