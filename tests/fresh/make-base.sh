@@ -16,7 +16,12 @@ base="$cache/bases/$key"
 mkdir -p "$cache/bases" "$cache/debootstrap-debs"
 exec 9>"$cache/bases.lock"
 flock -w 2400 9 || { echo "make-base: the cache stayed locked for 40 minutes" >&2; exit 1; }
+# Roots that no run has used for 30 days (a recipe changed) go; each use touches its recipe.
+find "$cache/bases" -maxdepth 1 -name '*.recipe' -mtime +30 -print | while read -r old; do
+  rm -rf "${old%.recipe}" "$old"
+done
 if [ -d "$base" ]; then
+  touch "$base.recipe"
   echo "$base"
   exit 0
 fi
