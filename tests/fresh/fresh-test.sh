@@ -21,7 +21,10 @@ archives="$cache/archives"
 mkdir -p "$cache/work" "$archives"
 started=$(date +%s)
 
-# A killed run leaves its folder (never a mount or a process): whoever finds it unlocked clears it.
+# A killed run leaves its folder (never a mount or a process): whoever finds it unlocked clears
+# it. Under one lock, so that no run's new folder is taken for a killed one's before it is locked.
+exec 6>"$cache/work.lock"
+flock -w 600 6
 for old in "$cache"/work/*/; do
   [ -d "$old" ] || continue
   exec 8>>"$old/lock" && flock -n 8 && rm -rf "$old"
@@ -30,6 +33,7 @@ done
 work=$(mktemp -d "$cache/work/$name.XXXXXX")
 exec 7>"$work/lock"
 flock 7
+exec 6>&-
 # shellcheck disable=SC2317 # called from the trap
 leftovers() { # the processes and mounts of this run that are still there
   grep -F " $work/" /proc/self/mountinfo | awk '{ print "mount " $5 }' || true
@@ -85,7 +89,7 @@ figures="$work/build-root/results/figures"
 if [ -f "$figures" ]; then
   figure() { sed -n "s/^$1=//p" "$figures"; }
   echo "fresh-$name: figures: scripts/run.sh installed $(figure packages) packages, a" \
-    "$(figure download) download ($(figure fetched) of it fetched now, the rest from the cache)," \
+    "$(figure download) download (fetched now: $(figure fetched); the rest was in the cache)," \
     "$(figure disk) of disk, on a Debian 12 minbase root with: ${*:-nothing more}"
 fi
 
