@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The README's commands as a newcomer types them, inside a fresh root, with the checks on what
+# each leaves. Run by fresh-test.sh through enter-root.sh, with the clean clone at /src.
+#   build: scripts/run.sh, then "From source" (the same build), then the .deb made by cpack
+#   deb:   the .deb installed with apt into another fresh root, run, removed and purged
+# Figures for the README go to /results/figures.
+set -uo pipefail
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_startup_line() { # WHAT STATUS STDERR-FILE [STDOUT-FILE]: one start-up line, status 1
+  local what=$1 status=$2 err=$3 out=${4:-}
+  local line
+  line=$(tail -n 1 "$err")
+  if [ "$status" -eq 1 ] && [[ $line == "Veskora: cannot open a display: "* ]]; then
+    pass "$what ends with status 1 and: $line"
+  else
+    fail "$what: status $status, last line on stderr: ${line:-(none)}"
+    return 1
+  fi
+  if [ -n "$out" ]; then
+    if [ "$(wc -l <"$err")" -eq 1 ] && [ ! -s "$out" ]; then
+      pass "$what says one line, on stderr only"
+    else
+      fail "$what: $(wc -l <"$err") line(s) on stderr, $(wc -c <"$out") byte(s) on stdout"
+    fi
+  fi
+}
+run_program() { # WHAT PATH
+  local status=0
+  timeout -k 5 60 "$2" >/results/program.out 2>/results/program.err || status=$?
+  expect_startup_line "$1" "$status" /results/program.err /results/program.out
+}
+package_list() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
+# Every file apt and dpkg keep of their own (state, logs, caches) left out, the rest of the root.
+file_list() {
+  find / -xdev \( -path /proc -o -path /dev -o -path /src -o -path /results -o -path /tmp \
+    -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache -o -path /var/log \
+    -o -path /etc/ld.so.cache \) -prune -o -print | sort
+}
+newly_installed() { sed -n -E 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n 1; }
+listed() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1" | tr -d '[:blank:]' | sort -u; }
+
+build_paths() {
+  cd /src || exit 1
+  package_list >/results/packages-before
+  apt-mark showmanual | sort >/results/manual-before
+  local status=0
+  timeout -k 10 1200 scripts/run.sh >/results/run.out 2>/results/run.err || status=$?
+  expect_startup_line "scripts/run.sh" "$status" /results/run.err ||
+    tail -n 40 /results/run.out /results/run.err
+
+  # Only what run.txt names, and everything it names, was asked for; the rest came as their needs.
+  package_list >/results/packages-after
+  apt-mark showmanual | sort >/results/manual-after
+  listed scripts/packages/run.txt >/results/run-list
+  comm -23 /results/run-list /results/packages-before >/results/run-missing
+  comm -13 /results/manual-before /results/manual-after >/results/manual-new
+  comm -13 /results/packages-before /results/packages-after >/results/packages-new
+  if cmp -s /results/run-missing /results/manual-new; then
+    pass "scripts/run.sh asked for the $(wc -l </results/run-missing) packages of run.txt the root lacked, and no other"
+  else
+    fail "scripts/run.sh asked for other packages than run.txt's missing ones:"
+    diff /results/run-missing /results/manual-new
+  fi
+  local missing
+  missing=$(comm -23 /results/run-list /results/packages-after | tr '\n' ' ')
+  if [ -z "$missing" ]; then pass "every package of run.txt is installed"; else fail "not installed: $missing"; fi
+  local count newly
+  count=$(wc -l </results/packages-new)
+  newly=$(newly_installed /results/run.out)
+  if [ "$count" -eq "${newly:-0}" ]; then
+    pass "scripts/run.sh installed $count packages, as apt said"
+  else
+    fail "scripts/run.sh: $count new packages in the root, apt said ${newly:-nothing}"
+  fi
+  # "Need to get 12 MB of archives", or "Need to get 0 B/12 MB" when some were in the cache.
+  local need download fetched disk
+  need=$(sed -n -E 's/^Need to get (.*) of archives.*/\1/p' /results/run.out | head -n 1)
+  download=${need#*/}
+  fetched=${need%/*}
+  disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' /results/run.out | head -n 1)
+  printf 'packages=%s\ndownload=%s\nfetched=%s\ndisk=%s\n' "$count" "$download" "$fetched" "$disk" \
+    >/results/figures
+  run_program "build/veskora" build/veskora
+
+  # From source: the same configure line, the whole build, a per-user install.
+  status=0
+  {
+    timeout -k 10 600 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKORA_BUILD_TESTS=OFF &&
+      timeout -k 10 600 cmake --build build -j "$(nproc)" &&
+      timeout -k 10 300 cmake --install build --prefix /root/.local
+  } >/results/source.log 2>&1 || status=$?
+  if [ "$status" -eq 0 ]; then
+    pass "From source: configured, built and installed into /root/.local"
+    run_program "/root/.local/bin/veskora" /root/.local/bin/veskora
+  else
+    fail "From source: status $status"
+    tail -n 40 /results/source.log
+  fi
+
+  # The .deb: what making it takes, then cpack as the README says.
+  status=0
+  {
+    timeout -k 10 600 scripts/install-deps.sh deb &&
+      (cd build && timeout -k 10 300 cpack -G DEB)
+  } >/results/deb.log 2>&1 || status=$?
+  local debs=(build/veskora_*.deb)
+  if [ "$status" -eq 0 ] && [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; then
+    local depends
+    depends=$(dpkg-deb -f "${debs[0]}" Depends)
+    if [[ $depends == *libc6* ]]; then
+      pass "cpack made ${debs[0]}, depending on: $depends"
+      cp "${debs[0]}" /results/
+    else
+      fail "cpack made ${debs[0]} without its run-time libraries (Depends: ${depends:-none})"
+    fi
+  else
+    fail "cpack: status $status, packages: ${debs[*]}"
+    tail -n 40 /results/deb.log
+  fi
+}
+
+deb_paths() {
+  cd /src || exit 1
+  file_list >/results/files-before
+  local status=0
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 600 apt-get install -y -q ./build/veskora_*.deb \
+    >/results/apt-install.log 2>&1 || status=$?
+  local newly
+  newly=$(newly_installed /results/apt-install.log)
+  if [ "$status" -eq 0 ] && [ "${newly:-0}" -gt 1 ]; then
+    pass "apt-get install ./build/veskora_*.deb: veskora and $((newly - 1)) run-time packages"
+  else
+    fail "apt-get install ./build/veskora_*.deb: status $status, ${newly:-no} packages"
+    tail -n 40 /results/apt-install.log
+    return
+  fi
+  run_program "/usr/bin/veskora" /usr/bin/veskora
+  file_list >/results/files-installed
+  dpkg-query -L veskora | sort >/results/package-files
+  comm -13 /results/files-before /results/package-files | grep -v '^$' >/results/package-own || true
+
+  status=0
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get remove -y -q veskora \
+    >/results/apt-remove.log 2>&1 || status=$?
+  file_list >/results/files-removed
+  local left
+  left=$(comm -12 /results/package-own /results/files-removed | grep -v '^/etc/' | tr '\n' ' ')
+  if [ "$status" -eq 0 ] && [ -z "$left" ]; then
+    pass "apt-get remove veskora took away every file it installed (outside /etc)"
+  else
+    fail "apt-get remove veskora: status $status, left: $left"
+  fi
+  status=0
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get purge -y -q veskora \
+    >/results/apt-purge.log 2>&1 || status=$?
+  file_list >/results/files-purged
+  local new stale
+  new=$(comm -13 /results/files-installed /results/files-purged | tr '\n' ' ')
+  stale=$(comm -12 /results/package-own /results/files-purged | tr '\n' ' ')
+  if [ "$status" -eq 0 ] && [ -z "$new$stale" ] && ! dpkg-query -W veskora >/dev/null 2>&1 &&
+    ! grep -i veskora /results/files-purged; then
+    pass "apt-get purge veskora left nothing of it (no file, no package state)"
+  else
+    fail "apt-get purge veskora: status $status, left: $stale; new: $new"
+  fi
+  # With the libraries it pulled in gone again, the root is as before: nothing it made at
+  # install time is left, under any name.
+  status=0
+  DEBIAN_FRONTEND=noninteractive timeout -k 10 300 apt-get autoremove --purge -y -q \
+    >/results/apt-autoremove.log 2>&1 || status=$?
+  file_list >/results/files-after
+  local changed
+  changed=$(diff /results/files-before /results/files-after | sed -n 's/^[<>] //p' | tr '\n' ' ')
+  if [ "$status" -eq 0 ] && [ -z "$changed" ]; then
+    pass "apt-get autoremove --purge after it: the root's files as before the .deb"
+  else
+    fail "apt-get autoremove --purge: status $status, not as before: $changed"
+  fi
+}
+
+mkdir -p /results
+case "${1:-}" in
+  build) build_paths ;;
+  deb) deb_paths ;;
+  *) echo "usage: in-root-steps.sh build|deb" >&2; exit 2 ;;
+esac
+echo "in-root-steps $1: $failures failure(s)"
+[ "$failures" -eq 0 ]
