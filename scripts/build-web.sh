@@ -6,7 +6,7 @@
 # tests' throwing page into build-web/throwing/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-web"
+build="${VESKORA_WEB_BUILD:-$root/build-web}"
 
 # emscripten only: Node.js is whatever the machine has (Debian's nodejs is one way to get it).
 if ! dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'install ok installed'; then

@@ -121,7 +121,9 @@ mergeInto(LibraryManager.library, {
       if (document.fullscreenElement && document.exitFullscreen) {
         document.exitFullscreen().catch(function() {});
       }
+      document.documentElement.dataset.veskora = 'ended';
       document.documentElement.dataset.veskoraEnd = String(status);
+      console.info('Veskora ended with status ' + status);
       document.title = 'Veskora';
       document.body.innerHTML = '<p id="veskora-end">Veskora has ended. Close this tab.</p>';
       document.documentElement.className = 'ended';
@@ -151,6 +153,7 @@ mergeInto(LibraryManager.library, {
     page.Install();
     page.Observe();
     page.KeepAwake();
+    document.documentElement.dataset.veskora = 'running';
   },
 
   veskora_page_width__deps: ['$VeskoraPage'],
