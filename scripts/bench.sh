@@ -8,7 +8,8 @@
 # Arguments go to the X probe, e.g. --sizes 1920x1080 --presses 60.
 # VESKORA_BUILD_DIR names another build directory than build/.
 # VESKORA_BENCH_ONLY=wayland measures only on Wayland and replaces that section alone in the
-# docs/performance.md there is; VESKORA_BENCH_ONLY=console the same for the console.
+# docs/performance.md there is; VESKORA_BENCH_ONLY=console the same for the console, =web for
+# the page in a browser (against bench/web/'s floor page in headless Chromium).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VESKORA_BUILD_DIR:-$root/build}"
@@ -19,7 +20,8 @@ targets=(veskora veskora_wl_floor veskora_wl_probe)
 [ "$only" = wayland ] ||
   targets+=(veskora_floor veskora_probe veskora_inprocess_bench veskora_wine_bench)
 [ "$only" = console ] && targets=(veskora)
-[ "$only" = wayland ] || targets+=(veskora_console_floor veskora_console_bench)
+[ "$only" = web ] && targets=(veskora)
+[ "$only" = wayland ] || [ "$only" = web ] || targets+=(veskora_console_floor veskora_console_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 tmp=$(mktemp -d)
@@ -57,6 +59,52 @@ TEXT
   echo "This section's run: load average $(cut -d' ' -f1-3 /proc/loadavg) at its end, commit" \
        "$(git -C "$root" rev-parse --short HEAD), $(date -u '+%Y-%m-%d %H:%M UTC')."
 }
+# A browser: Veskora's page against the floor page (bench/web/) in one headless Chromium,
+# on the web build and driver the browser tests use (tests/e2e/web).
+web_bench() {
+  VESKORA_WEB_BUILD="$build/web" "$root/scripts/build-web.sh" >/dev/null
+  "$root/tests/e2e/web/install-driver.sh" "$root/tests/e2e/web" "$build/tests/e2e/web/driver" \
+    npm >/dev/null
+  node "$root/bench/web/bench.mjs" --driver "$build/tests/e2e/web/driver" --pages "$build/web" \
+    --floor "$root/bench/web/floor" --rounds 5 --presses 40 >"$1"
+}
+web_section() {
+  cat <<'TEXT'
+`build-web/site` (the page as `scripts/build-web.sh` builds it) against `bench/web/floor/`,
+the least a page can do: one canvas in device pixels filled blue, then red or blue on every
+mousedown. Both are served from one loopback server and opened in turns in one headless
+Chromium (each round a fresh tab for each, Veskora first frame then presses, stepping between
+patterns 0 and 1). One probe, put into both pages before they load, times them: a press from
+its event's time to the next animation frame after it, and the first frame from the
+navigation's start to the frame after the page's first fill (Veskora: its program up and
+pattern 0 drawn; the page is blue from its first paint before that). The size is every file
+of the page, raw and compressed. Targets: press at most 1.3x the floor's, first frame at most
+2x, the page under 300 kB compressed.
+
+TEXT
+  cat "$1"
+  echo
+  echo "This section's run: load average $(cut -d' ' -f1-3 /proc/loadavg) at its end, commit" \
+       "$(git -C "$root" rev-parse --short HEAD), $(date -u '+%Y-%m-%d %H:%M UTC')."
+}
+if [ "$only" = web ]; then
+  out="$root/docs/performance.md"
+  section="$tmp/section.md"
+  web_bench "$tmp/web.md"
+  { echo "## In a browser (headless Chromium), against a floor page"; echo
+    web_section "$tmp/web.md"; } >"$section"
+  # The section replaced where it stands, or added at the end; the rest left as it is.
+  awk -v section="$section" '
+    /^## In a browser/ { while ((getline line < section) > 0) print line; skip = 1; done = 1; next }
+    /^## / && skip { skip = 0; print ""; }
+    !skip { print }
+    END { if (!done) { print ""; while ((getline line < section) > 0) print line } }
+  ' "$out" >"$tmp/performance.md"
+  cp "$tmp/performance.md" "$out"
+  cat "$section"
+  exit 0
+fi
+
 if [ "$only" = console ]; then
   out="$root/docs/performance.md"
   section="$tmp/section.md"
@@ -143,6 +191,7 @@ windows="$root/build-windows"
   --veskora "$windows/veskora.exe" --floor "$windows/bench/veskora_win32_floor.exe" \
   --markdown "$tmp/wine.md" >/dev/null
 console_bench "$tmp/console.md"
+web_bench "$tmp/web.md"
 
 # The Windows section: how it was measured, then the table.
 wine_section() {
@@ -212,5 +261,9 @@ TEXT
   echo "## On the Linux console, in a virtual machine, against a console floor"
   echo
   console_section "$tmp/console.md"
+  echo
+  echo "## In a browser (headless Chromium), against a floor page"
+  echo
+  web_section "$tmp/web.md"
 } >"$out"
 cat "$out"

@@ -54,6 +54,8 @@ function center() {
 
 async function start(command) {
   launch = command;
+  const device = {width: Math.round(command.css.width * command.ratio),
+                  height: Math.round(command.css.height * command.ratio)};
   const common = {
     executablePath: command.executable,
     headless: true,
@@ -75,10 +77,11 @@ async function start(command) {
         'full-screen-api.transition-duration.leave': '0 0',
         'dom.allow_scripts_to_close_windows': false,
       },
+      // The headless screen in device pixels; full screen takes all of it.
       env: {
         ...process.env,
-        MOZ_HEADLESS_WIDTH: String(command.css.width),
-        MOZ_HEADLESS_HEIGHT: String(command.css.height),
+        MOZ_HEADLESS_WIDTH: String(device.width),
+        MOZ_HEADLESS_HEIGHT: String(device.height),
       },
     });
   } else {
@@ -87,7 +90,8 @@ async function start(command) {
       '--disable-sync', '--no-first-run', '--no-default-browser-check',
       '--force-color-profile=srgb', `--force-device-scale-factor=${command.ratio}`,
       `--window-size=${command.css.width},${command.css.height}`,
-      `--screen-info={${command.css.width}x${command.css.height} devicePixelRatio=${command.ratio}}`,
+      // The screen in device pixels: full screen takes all of it, as large as the window.
+      `--screen-info={${device.width}x${device.height} devicePixelRatio=${command.ratio}}`,
     ];
     if (process.getuid && process.getuid() === 0) {
       args.push('--no-sandbox');
@@ -240,6 +244,9 @@ async function state() {
     running: document.documentElement.dataset.veskora === 'running',
     menusAllowed: window.veskoraMenusAllowed || 0,
     ratio: window.devicePixelRatio,
+    viewport: window.innerWidth + 'x' + window.innerHeight,
+    canvas: (document.getElementById('veskora') || {}).width + 'x' +
+            (document.getElementById('veskora') || {}).height,
     body: document.body ? document.body.innerText : '',
     loaded: document.readyState
   })`;
