@@ -36,7 +36,7 @@ TShiftState ShiftOf(int modifiers) {
     if ((modifiers & 4) != 0) {
         bits |= ssAlt;
     }
-    return TShiftState(static_cast<std::uint8_t>(bits));
+    return {static_cast<std::uint8_t>(bits)};
 }
 
 TMouseButton TapButton(int x, int width) {

@@ -12,7 +12,7 @@ namespace {
 // buttons (back, forward) and anything else are no press.
 TEST(PageInput, OnlyTheThreeMainButtonsPress) {
     const struct {
-        int Dom;
+        int Dom = 0;
         std::optional<TMouseButton> Button;
     } cases[] = {{0, mbLeft},       {1, mbMiddle},     {2, mbRight},      {3, std::nullopt},
                  {4, std::nullopt}, {5, std::nullopt}, {-1, std::nullopt}};
@@ -25,8 +25,8 @@ TEST(PageInput, OnlyTheThreeMainButtonsPress) {
 // its rule), and a key with no code is still a key, which ends the test.
 TEST(PageInput, KeysKeepTheirVirtualKeyAndNoneIsLost) {
     const struct {
-        int Code;
-        Word Key;
+        int Code = 0;
+        Word Key = 0;
     } cases[] = {{9, VK_TAB},     {13, VK_RETURN}, {16, VK_SHIFT},  {17, VK_CONTROL}, {18, VK_MENU},
                  {27, VK_ESCAPE}, {39, VK_RIGHT},  {112, VK_F1},    {121, VK_F10},    {81, 81},
                  {0, VK_OTHER},   {229, VK_OTHER}, {255, VK_OTHER}, {-3, VK_OTHER}};
@@ -46,9 +46,9 @@ TEST(PageInput, ModifiersAsThePagePacksThem) {
 // The halves of a touch screen, at both edges and around the middle of an odd width.
 TEST(PageInput, TapRightHalfForwardLeftHalfBack) {
     const struct {
-        int X;
-        int Width;
-        TMouseButton Button;
+        int X = 0;
+        int Width = 0;
+        TMouseButton Button = mbLeft;
     } cases[] = {{0, 1366, mbLeft},     {682, 1366, mbLeft},  {683, 1366, mbRight},
                  {1365, 1366, mbRight}, {1024, 2049, mbLeft}, {1025, 2049, mbRight}};
     for (const auto& c : cases) {
