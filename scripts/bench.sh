@@ -77,8 +77,8 @@ Chromium (each round a fresh tab for each, Veskora first frame then presses, ste
 patterns 0 and 1). One probe, put into both pages before they load, times them: a press from
 its event's time to the next animation frame after it, and the first frame from the
 navigation's start to the frame after the page's first fill (Veskora: its program up and
-pattern 0 drawn; the page is blue from its first paint before that). The size is every file
-of the page, raw and compressed. Targets: press at most 1.3x the floor's, first frame at most
+pattern 0 drawn; the page is blue from its first paint before that, whose time the browser
+gives, for both). The size is every file of the page, raw and compressed. Targets: press at most 1.3x the floor's, first frame at most
 2x, the page under 300 kB compressed.
 
 TEXT

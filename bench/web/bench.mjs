@@ -42,7 +42,8 @@ function serve(roots) {
 }
 
 // The same probe in both pages: a press counts from its event's time to the next frame; the
-// first frame from the navigation's start to the frame after the page's first fill.
+// first frame from the navigation's start to the frame after the page's first fill; the
+// first paint is the browser's own figure.
 const probe = `
   window.benchPresses = [];
   window.addEventListener('mousedown', (event) => {
@@ -63,6 +64,9 @@ async function measure(browser, url, presses) {
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction('window.benchFirst !== undefined', {timeout: 20000});
   const first = await page.evaluate('window.benchFirst');
+  // The browser's own first paint of the page: blue on both, before either has drawn.
+  const paint = await page.evaluate(`(performance.getEntriesByName('first-paint')[0] ||
+                                      {startTime: NaN}).startTime`);
   const view = await page.evaluate('[innerWidth, innerHeight]');
   for (let i = 0; i < presses; ++i) {
     // Veskora steps between patterns 0 and 1, the floor between blue and red.
@@ -72,11 +76,12 @@ async function measure(browser, url, presses) {
   }
   const times = await page.evaluate('window.benchPresses');
   await page.close();
-  return {first, times};
+  return {first, paint, times};
 }
 
+// Of the figures there are: a page the browser gave no first paint for counts for nothing.
 function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
+  const sorted = values.filter((value) => !Number.isNaN(value)).sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
 
@@ -104,12 +109,14 @@ const profile = fs.mkdtempSync('/tmp/veskora-web-bench-');
 const browser = await puppeteer.launch({executablePath: options.executable, headless: true,
                                         browser: 'chrome', userDataDir: profile, args,
                                         defaultViewport: {width: 1366, height: 768}});
-const results = {floor: {first: [], times: []}, veskora: {first: [], times: []}};
+const results = {floor: {first: [], paint: [], times: []},
+                 veskora: {first: [], paint: [], times: []}};
 try {
   for (let round = 0; round < Number(options.rounds); ++round) {
     for (const [name, url] of [['floor', `${base}/floor/`], ['veskora', `${base}/site/`]]) {
       const run = await measure(browser, url, Number(options.presses));
       results[name].first.push(run.first);
+      results[name].paint.push(run.paint);
       results[name].times.push(...run.times);
     }
   }
@@ -138,5 +145,7 @@ console.log(row('press to next frame, worst', Math.max(...results.floor.times),
                 Math.max(...results.veskora.times), 'ms'));
 console.log(row('first frame after navigation start, median', median(results.floor.first),
                 median(results.veskora.first), 'ms'));
+console.log(row('first paint (blue on both), median', median(results.floor.paint),
+                median(results.veskora.paint), 'ms'));
 console.log(row('page size (all files)', floorSize.raw / 1024, siteSize.raw / 1024, 'kB'));
 console.log(row('page size, gzip -9', floorSize.gzip / 1024, siteSize.gzip / 1024, 'kB'));
