@@ -35,8 +35,14 @@ mergeInto(LibraryManager.library, {
       if (navigator.wakeLock && document.visibilityState === 'visible' && !VeskoraPage.lock) {
         navigator.wakeLock.request('screen').then(function(lock) {
           VeskoraPage.lock = lock;
-          lock.addEventListener('release', function() { VeskoraPage.lock = null; });
-        }).catch(function() {});
+          document.documentElement.dataset.veskoraAwake = 'yes';
+          lock.addEventListener('release', function() {
+            VeskoraPage.lock = null;
+            delete document.documentElement.dataset.veskoraAwake;
+          });
+        }).catch(function(error) {
+          document.documentElement.dataset.veskoraAwake = 'refused: ' + error.name;
+        });
       }
     },
     // One canvas pixel is one device pixel: the box in device pixels as the browser reports

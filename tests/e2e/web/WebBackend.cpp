@@ -132,6 +132,7 @@ PageState WebDriver::State() {
     state.BoxText = answer.Text("boxText");
     state.End = answer.Text("end") == "null" ? "" : answer.Text("end");
     state.Body = answer.Text("body");
+    state.Awake = answer.Text("awake") == "null" ? "" : answer.Text("awake");
     state.MenusAllowed =
         answer.Text("menusAllowed") == "null" ? 0 : std::stoi(answer.Text("menusAllowed"));
     return state;

@@ -31,6 +31,7 @@ struct PageState {
     std::string BoxText;
     std::string End; // the status the page ended with; empty while it runs
     std::string Body;
+    std::string Awake;    // "yes" while the page holds a screen wake lock, else why not
     int MenusAllowed = 0; // context menu events whose default the page left to the browser
 };
 

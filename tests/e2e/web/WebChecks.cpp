@@ -121,6 +121,28 @@ void EndPageStays(WebBackend& backend) {
                 "the end page is not up after presses: " + state.Body);
 }
 
+// The screen is kept awake while a pattern shows, and let sleep again at the end.
+void KeptAwake(WebBackend& backend) {
+    WebRun page(backend);
+    PageState last;
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        last = page.driver->State();
+                        return last.Awake == "yes";
+                    },
+                    kit::StateBound, Poll),
+                "no screen wake lock while the pattern shows: " + last.Awake);
+    page.run.Drive().Tap({"Escape"});
+    page.run.ExpectEnd(0, "Esc");
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        last = page.driver->State();
+                        return last.Closed || last.Awake.empty();
+                    },
+                    kit::StateBound, Poll),
+                "the wake lock was kept after the end");
+}
+
 // A touch screen has no right button: a tap on the right half steps forward, on the left
 // half back, each once.
 void TouchHalves(WebBackend& backend) {
@@ -158,6 +180,8 @@ void AddWebChecks(kit::CheckTable& table, WebBackend& backend) {
               [&] { ResizeRedrawsGrid(backend); });
     table.Run("a closing key leaves the end page, which no press changes",
               [&] { EndPageStays(backend); });
+    table.Run("the screen kept awake while a pattern shows, released at the end",
+              [&] { KeptAwake(backend); });
     table.Run("a tap on the right half steps forward, on the left half back",
               [&] { TouchHalves(backend); });
 }

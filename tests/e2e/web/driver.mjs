@@ -242,6 +242,7 @@ async function state() {
     box: !!document.getElementById('veskora-box'),
     boxText: (document.getElementById('veskora-box') || {}).textContent || '',
     running: document.documentElement.dataset.veskora === 'running',
+    awake: document.documentElement.dataset.veskoraAwake || '',
     menusAllowed: window.veskoraMenusAllowed || 0,
     ratio: window.devicePixelRatio,
     viewport: window.innerWidth + 'x' + window.innerHeight,
