@@ -4,7 +4,7 @@
 # console in a QEMU guest), prints the tables and writes them to docs/performance.md.
 # Arguments go to the X probe, e.g. --sizes 1920x1080 --presses 60.
 # VESKORA_BUILD_DIR names another build directory than build/.
-# VESKORA_BENCH_ONLY=NAME measures one section alone (x, inprocess, wine, wayland, console) and
+# VESKORA_BENCH_ONLY=NAME measures one section alone (x, inprocess, wine, wayland, console, web) and
 # replaces that section alone in the docs/performance.md there is.
 # A new benchmark is one row of the table below and its three functions.
 set -euo pipefail
@@ -20,6 +20,7 @@ sections=(
   "wine|veskora_wine_bench|Windows build under Wine, against a Win32 floor"
   "wayland|veskora_wl_floor veskora_wl_probe|On Wayland (sway, headless), against a Wayland floor"
   "console|veskora_console_floor veskora_console_bench|On the Linux console, in a virtual machine, against a console floor"
+  "web||In a browser (headless Chromium), against a floor page"
 )
 
 # Each section NAME has measure_NAME FILE (writes its table to FILE) and text_NAME FILE (the
@@ -153,6 +154,32 @@ do.
 TEXT
   echo "$(qemu-system-x86_64 --version | head -n 1); $(tail -n 1 "$1.guest")."
   echo
+  cat "$1"
+}
+
+# Veskora's page against the floor page (bench/web/) in one headless Chromium, on the web
+# build and driver the browser tests use (tests/e2e/web).
+measure_web() {
+  VESKORA_WEB_BUILD="$build/web" "$root/scripts/build-web.sh" >/dev/null
+  "$root/tests/e2e/web/install-driver.sh" "$root/tests/e2e/web" "$build/tests/e2e/web/driver" \
+    npm >/dev/null
+  node "$root/bench/web/bench.mjs" --driver "$build/tests/e2e/web/driver" --pages "$build/web" \
+    --floor "$root/bench/web/floor" --rounds 5 --presses 40 >"$1"
+}
+text_web() {
+  cat <<'TEXT'
+`build-web/site` (the page as `scripts/build-web.sh` builds it) against `bench/web/floor/`,
+the least a page can do: one canvas in device pixels filled blue, then red or blue on every
+mousedown. Both are served from one loopback server and opened in turns in one headless
+Chromium (each round a fresh tab for each, Veskora first frame then presses, stepping between
+patterns 0 and 1). One probe, put into both pages before they load, times them: a press from
+its event's time to the next animation frame after it, and the first frame from the
+navigation's start to the frame after the page's first fill (Veskora: its program up and
+pattern 0 drawn; the page is blue from its first paint before that, whose time the browser
+gives, for both). The size is every file of the page, raw and compressed. Targets: press at
+most 1.3x the floor's, first frame at most 2x, the page under 300 kB compressed.
+
+TEXT
   cat "$1"
 }
 

@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #endif
 
 using namespace forms;
@@ -40,6 +42,12 @@ int RunVeskora() {
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
     return RunVeskora();
+}
+#elif defined(__EMSCRIPTEN__)
+// In a browser main comes back only after the waits it slept through, with no one left to
+// take its status: the exit, with it, is what ends the page.
+int main() {
+    emscripten_force_exit(RunVeskora());
 }
 #else
 int main() {

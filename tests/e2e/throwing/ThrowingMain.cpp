@@ -2,11 +2,17 @@
 #include "ThrowingForm.h"
 #include "forms/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 using namespace forms;
 
 // Starts like the shipped program, with the same title, so that it is found and captioned
 // the same way.
-int main() {
+namespace {
+
+int RunThrowing() {
     Application->UseWindowSystem(OpenPlatformWindowSystem);
     try {
         Application->Initialize();
@@ -18,4 +24,15 @@ int main() {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main() {
+#ifdef __EMSCRIPTEN__
+    // As the shipped program's main: the exit ends the page.
+    emscripten_force_exit(RunThrowing());
+#else
+    return RunThrowing();
+#endif
 }
