@@ -78,7 +78,10 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
                       AddErrorBoxChecks(table, backend, desktop);
                   });
     suites["unit"] = [&options](kit::CheckTable& table) {
-        const Wine wine(options.Prefix, "");
+        // A display of their own: the window system's tests make real windows, and would
+        // skip without one.
+        xharness::Desktop desktop(Xvfb(800, 600, false));
+        const Wine wine(options.Prefix, desktop.Server().Display());
         AddUnitTestChecks(table, wine, options.Under);
     };
     suites["installer"] = [&options](kit::CheckTable& table) {

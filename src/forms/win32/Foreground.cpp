@@ -40,14 +40,35 @@ void StayInFront(HWND window) {
     }
 }
 
-void StepBehind(HWND window, HWND activated) {
-    if (activated == nullptr || OfThisProgram(activated) || !Topmost(window)) {
-        return;
+TStepBehind StepBehindPlace(bool activatedKnown, bool activatedOurs, bool activatedTopmost) {
+    if (!activatedKnown) {
+        return TStepBehind::TopOfNormal;
+    }
+    if (activatedOurs) {
+        return TStepBehind::Stay;
     }
     // Placed after a window that is not topmost, a topmost window loses topmost; after a
     // topmost one (Task Manager kept on top) it would stay topmost, so it goes to the top of
     // the windows that are not.
-    SetWindowPos(window, Topmost(activated) ? HWND_NOTOPMOST : activated, 0, 0, 0, 0, KeepPlace);
+    return activatedTopmost ? TStepBehind::TopOfNormal : TStepBehind::AfterIt;
+}
+
+void StepBehind(HWND window, HWND activated) {
+    if (!Topmost(window)) {
+        return;
+    }
+    const bool known = activated != nullptr;
+    switch (
+        StepBehindPlace(known, known && OfThisProgram(activated), known && Topmost(activated))) {
+    case TStepBehind::Stay:
+        break;
+    case TStepBehind::AfterIt:
+        SetWindowPos(window, activated, 0, 0, 0, 0, KeepPlace);
+        break;
+    case TStepBehind::TopOfNormal:
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, KeepPlace);
+        break;
+    }
 }
 
 } // namespace forms::win32

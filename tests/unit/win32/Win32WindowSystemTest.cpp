@@ -99,4 +99,21 @@ TEST(Win32WindowSystem, AMaximizedFormStaysOverThePrimaryMonitor) {
     EXPECT_EQ(WindowRect(maximized), monitor) << Describe(WindowRect(maximized));
 }
 
+// Windows may leave out which window took the activation (another thread's): the form is
+// then behind it all the same, not topmost over the window the user switched to.
+TEST(Win32WindowSystem, ActivationLostToAWindowNotNamedEndsTopmost) {
+    SKIP_WITHOUT_DISPLAY();
+    TWin32WindowSystem system;
+    system.ShowWindow(system.CreateWindow(Params("shown", true)));
+    HWND shown = HwndOf(L"shown");
+    const auto topmost = [&] {
+        return (GetWindowLongPtrW(shown, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    ASSERT_TRUE(topmost());
+    SendMessageW(shown, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(topmost());
+    SendMessageW(shown, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(topmost());
+}
+
 } // namespace
