@@ -55,10 +55,8 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
             RECT area{};
             GetUpdateRect(hwnd, &area, FALSE);
             queue_.Push(TEvent::Paint(handle, RectOf(area)));
-        } else { // from a loop not ours (the entry's menu): erased, and no more
-            PAINTSTRUCT ps{};
-            ::BeginPaint(hwnd, &ps);
-            ::EndPaint(hwnd, &ps);
+        } else { // from a loop not ours (the entry's menu, a modal loop): the last picture
+            PaintFromOtherLoop(*window);
         }
         return 0;
 

@@ -130,7 +130,10 @@ THandle TWin32WindowSystem::CreateWindow(const TWindowParams& params) {
         throw EWindowSystemError("cannot create a window");
     }
     const THandle handle = next_++;
-    windows_[handle] = {hwnd, params.Background, params.Maximized};
+    TWindow& window = windows_[handle];
+    window.Hwnd = hwnd;
+    window.Background = params.Background;
+    window.Maximized = params.Maximized;
     return handle;
 }
 
@@ -181,6 +184,7 @@ TSize TWin32WindowSystem::ClientSize(THandle window) const {
 
 void TWin32WindowSystem::SetBackground(THandle window, TColor rgb) {
     if (TWindow* w = Find(window)) {
+        w->LastPaint.Current = w->LastPaint.Current && w->Background == rgb;
         w->Background = rgb;
     }
 }
@@ -188,7 +192,8 @@ void TWin32WindowSystem::SetBackground(THandle window, TColor rgb) {
 // Windows erases and sends WM_PAINT once nothing else is waiting, which the loop turns into
 // the Paint event: invalidations made back to back show as one repaint.
 void TWin32WindowSystem::Erase(THandle window, const TRect& area) {
-    if (const TWindow* w = Find(window)) {
+    if (TWindow* w = Find(window)) {
+        w->LastPaint.Current = false;
         const RECT r = WinRectOf(area);
         InvalidateRect(w->Hwnd, &r, TRUE);
     }
@@ -202,16 +207,36 @@ TRasterTarget& TWin32WindowSystem::BeginPaint(THandle window) {
     }
     painting_ = w->Hwnd;
     HDC dc = ::BeginPaint(painting_, &paint_); // erases first, through WM_ERASEBKGND
-    target_.Bind(dc, ClientSize(window));
+    w->LastPaint = {};
+    w->LastPaint.Size = ClientSize(window);
+    target_.Bind(dc, w->LastPaint.Size, &w->LastPaint);
     return target_;
 }
 
-void TWin32WindowSystem::EndPaint(THandle /*window*/) {
+void TWin32WindowSystem::EndPaint(THandle window) {
     target_.Bind(nullptr, {});
     if (painting_ != nullptr) {
         ::EndPaint(painting_, &paint_);
+        if (TWindow* w = Find(window); w != nullptr && w->Hwnd == painting_) {
+            w->LastPaint.Current = true;
+        }
         painting_ = nullptr;
     }
+}
+
+void TWin32WindowSystem::PaintFromOtherLoop(TWindow& window) {
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(window.Hwnd, &ps); // erases, through WM_ERASEBKGND
+    const TPaintRecord& last = window.LastPaint;
+    RECT client{};
+    GetClientRect(window.Hwnd, &client);
+    if (last.Current &&
+        last.Size == TSize{client.right - client.left, client.bottom - client.top}) {
+        Replay(dc, last);
+    } else {
+        window.RepaintDue = true;
+    }
+    ::EndPaint(window.Hwnd, &ps);
 }
 
 void TWin32WindowSystem::ReleaseCapture() {
@@ -223,6 +248,12 @@ void TWin32WindowSystem::ReleaseCapture() {
 // loopPaint_ (one from another loop is dispatched). No TranslateMessage: characters are not wanted,
 // and without them Alt+letter neither beeps nor opens a menu.
 bool TWin32WindowSystem::PumpOne() {
+    for (auto& [handle, window] : windows_) {
+        if (window.RepaintDue) {
+            window.RepaintDue = false;
+            InvalidateRect(window.Hwnd, nullptr, TRUE);
+        }
+    }
     MSG msg{};
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) {
         return false;
