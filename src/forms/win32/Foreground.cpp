@@ -1,5 +1,7 @@
 #include "forms/win32/Foreground.h"
 
+#include "forms/win32/TestBreaks.h"
+
 namespace forms::win32 {
 
 namespace {
@@ -19,6 +21,10 @@ constexpr UINT KeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 } // namespace
 
 bool BringToFront(HWND window) {
+    if constexpr (BreakForeground) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        return false;
+    }
     StayInFront(window);
     ShowWindow(window, SW_SHOW);
     if (GetForegroundWindow() == window ||
@@ -35,7 +41,7 @@ bool BringToFront(HWND window) {
 }
 
 void StayInFront(HWND window) {
-    if (!Topmost(window)) {
+    if (!BreakForeground && !Topmost(window)) {
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, KeepPlace);
     }
 }

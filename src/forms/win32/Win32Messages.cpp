@@ -60,6 +60,11 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
         }
         return 0;
 
+    case WM_GETICON:
+        // The task bar and Alt+Tab ask the window first; a shell that asks only the window
+        // would show a blank entry with the class's icons alone.
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? icon_ : smallIcon_);
+
     case WM_MOUSEACTIVATE:
         // The press that activates the form is delivered like any other, also when Windows
         // refused it the foreground: that first click gives it the keyboard and steps.

@@ -5,6 +5,7 @@
 #include "forms/win32/Foreground.h"
 #include "forms/win32/PrimaryMonitor.h"
 #include "forms/win32/Rects.h"
+#include "forms/win32/TestBreaks.h"
 #include "forms/win32/Utf16.h"
 
 #include <algorithm>
@@ -62,8 +63,10 @@ TWin32WindowSystem::TWin32WindowSystem()
     // VK_PROCESSKEY (so a plain Tab stays a Tab), and no composition window opens over the
     // pattern. It has to come before the thread's first window.
     ImmDisableIME(GetCurrentThreadId());
-    icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON);
+    if constexpr (!BreakTaskBarEntry) {
+        icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
+        smallIcon_ = LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON);
+    }
     Register(instance_, FormProc, icon_, smallIcon_);
 }
 
@@ -121,11 +124,11 @@ THandle TWin32WindowSystem::HandleOf(HWND hwnd) const {
 // entry's menu and its minimize on click; without a caption nothing of them is drawn.
 THandle TWin32WindowSystem::CreateWindow(const TWindowParams& params) {
     const TRect bounds = params.Maximized ? PrimaryMonitor() : params.Bounds;
-    const std::wstring title = Utf16Of(params.Title);
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, FormClass, title.c_str(),
-                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
-                                bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), nullptr,
-                                nullptr, instance_, this);
+    const std::wstring title = BreakTaskBarEntry ? std::wstring() : Utf16Of(params.Title);
+    HWND hwnd = CreateWindowExW(
+        BreakTaskBarEntry ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW, FormClass, title.c_str(),
+        WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, bounds.Left, bounds.Top,
+        bounds.Width(), bounds.Height(), nullptr, nullptr, instance_, this);
     if (hwnd == nullptr) {
         throw EWindowSystemError("cannot create a window");
     }

@@ -37,8 +37,11 @@ void Send(std::vector<INPUT> inputs) {
 
 void Click(POINT at, TButton button, int times) {
     Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
-    const DWORD down = button == TButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    const DWORD up = button == TButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    // SendInput names the physical buttons: with the buttons swapped for a left hand, the
+    // right one is what Windows delivers as the left button's messages.
+    const bool physicalLeft = (button == TButton::Left) != (GetSystemMetrics(SM_SWAPBUTTON) != 0);
+    const DWORD down = physicalLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+    const DWORD up = physicalLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
     // One batch: well inside the double-click time and without moving.
     std::vector<INPUT> inputs;
     for (int i = 0; i < times; ++i) {

@@ -39,6 +39,7 @@ void DoubleClick(TPosition& position, bool right, const RECT& monitor) {
 }
 
 void ExpectTabStaysOpen(const TVeskora& veskora, const TPosition& position, const RECT& monitor) {
+    Expect(veskora.Running(), "veskora.exe had already ended before the Tab");
     Tap(VK_TAB);
     const bool ended = WaitUntil([&] { return !veskora.Running(); }, StaysOpenWait);
     Expect(!ended, "a plain Tab closed it");
@@ -46,6 +47,8 @@ void ExpectTabStaysOpen(const TVeskora& veskora, const TPosition& position, cons
 }
 
 void ExpectKeyCloses(const TVeskora& veskora, WORD virtualKey) {
+    // An ended program's status would pass for the key's.
+    Expect(veskora.Running(), "veskora.exe had already ended before the key");
     Tap(virtualKey);
     const auto status = veskora.WaitForExit(ExitBound);
     Expect(status.has_value(),

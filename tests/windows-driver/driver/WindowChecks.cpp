@@ -1,4 +1,6 @@
 #include "Checks.h"
+#include "Input.h"
+#include "OwnWindow.h"
 #include "Report.h"
 #include "Wait.h"
 
@@ -7,6 +9,15 @@
 namespace driver {
 
 namespace {
+
+bool OnWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool Topmost(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 std::string Describe(const RECT& r) {
     std::ostringstream text;
@@ -52,6 +63,64 @@ void ExpectAboveTaskBar(HWND window) {
         }
     }
     throw TCheckFailed("the task bar (Shell_TrayWnd) lies above Veskora's window");
+}
+
+void ExpectForegroundAndTopmost(const TVeskora& veskora, HWND window) {
+    ExpectForeground(veskora, window);
+    Expect(WaitUntil([&] { return Topmost(window); }, ChangeBound),
+           "it is the foreground window but not topmost (WS_EX_TOPMOST)");
+}
+
+void ExpectTaskBarEntry(HWND window) {
+    std::string wrong;
+    if (HWND owner = GetWindow(window, GW_OWNER); owner != nullptr) {
+        wrong += " owned by the " + DescribeWindow(owner) + ";";
+    }
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if ((style & WS_EX_APPWINDOW) == 0) {
+        wrong += " no WS_EX_APPWINDOW;";
+    }
+    if ((style & WS_EX_TOOLWINDOW) != 0) {
+        wrong += " WS_EX_TOOLWINDOW (no entry at all);";
+    }
+    std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
+    if (title != L"Veskora") {
+        wrong += " the title is not \"Veskora\";";
+    }
+    Expect(wrong.empty(), "its " + DescribeWindow(window) + ":" + wrong);
+}
+
+void ExpectIconsAnswered(HWND window) {
+    std::string wrong;
+    for (const auto& [kind, name] : {std::pair{ICON_BIG, "ICON_BIG"}, {ICON_SMALL, "ICON_SMALL"}}) {
+        DWORD_PTR icon = 0;
+        if (SendMessageTimeoutW(window, WM_GETICON, static_cast<WPARAM>(kind), 0, SMTO_ABORTIFHUNG,
+                                2000, &icon) == 0 ||
+            icon == 0) {
+            wrong += std::string(" ") + name;
+        }
+    }
+    if (!wrong.empty() && OnWine()) {
+        // Seen with Wine 8: the program's answer arrives, the sender reads 0.
+        throw TNotChecked("Wine passes no answer to WM_GETICON on from another process");
+    }
+    Expect(wrong.empty(), "WM_GETICON answers no icon for" + wrong);
+}
+
+void ExpectClickInFrontStepsBehind(const TOwnWindow& other, HWND window) {
+    other.PutOnTop();
+    other.ClickToFront();
+    Expect(WaitUntil([&] { return !Topmost(window); }, ChangeBound),
+           "the driver's window was activated in front of it, and it is still topmost over it");
+}
+
+void ExpectFirstClickActivates(const TVeskora& veskora, HWND window, const RECT& monitor) {
+    // The left button on screen 0 steps nowhere: the click only activates it.
+    Click(POINT{(monitor.left + monitor.right) / 2, (monitor.top + monitor.bottom) / 2},
+          TButton::Left, 1);
+    ExpectForegroundAndTopmost(veskora, window);
 }
 
 } // namespace driver
