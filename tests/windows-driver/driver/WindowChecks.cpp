@@ -104,7 +104,7 @@ void ExpectIconsAnswered(HWND window) {
     }
     if (!wrong.empty() && OnWine()) {
         // Seen with Wine 8: the program's answer arrives, the sender reads 0.
-        throw TNotChecked("Wine passes no answer to WM_GETICON on from another process");
+        throw TNotChecked("Wine passes on no answer to WM_GETICON from another process");
     }
     Expect(wrong.empty(), "WM_GETICON answers no icon for" + wrong);
 }
