@@ -14,6 +14,9 @@ void AddStartedMinimizedCheck(kit::CheckTable& table, WineBackend& backend);
 // The box for an exception in a handler: one box, captioned, the window behind takes no
 // press while it is up, OK goes on.
 void AddErrorBoxChecks(kit::CheckTable& table, WineBackend& backend, xharness::Desktop& desktop);
+// A repaint while a loop not Veskora's runs (the window's menu) shows screen 13's grid whole.
+void AddOtherLoopPaintCheck(kit::CheckTable& table, WineBackend& backend,
+                            xharness::Desktop& desktop);
 // The .msi installs and uninstalls.
 void AddInstallerChecks(kit::CheckTable& checks, const Wine& wine, const Builds& builds);
 // Each cross-built unit-test program passes under Wine.

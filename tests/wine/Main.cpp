@@ -59,10 +59,11 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
     std::map<std::string, kit::SuiteRunner::Suite> suites;
     suites["openbox-800x600"] =
         OnDesktop(Xvfb(800, 600, true), "Wine, openbox", options,
-                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& /*desktop*/) {
+                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& desktop) {
                       CommonChecks(table, backend, kit::KeyRuns::All);
                       kit::AddWindowManagerChecks(table, backend);
                       AddStartedMinimizedCheck(table, backend);
+                      AddOtherLoopPaintCheck(table, backend, desktop);
                       kit::AddEndOfSessionCheck(table, backend);
                   });
     suites["no-wm-900x650"] =
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         {"--program", {path(options.Under.Program), true, "EXE"}},
         {"--throwing", {path(options.Under.Throwing), false, "EXE"}},
         {"--box-probe", {path(options.Under.BoxProbe), false, "EXE"}},
+        {"--menu-probe", {path(options.Under.MenuProbe), false, "EXE"}},
         {"--unit-tests", {path(options.Under.UnitTests), false, "DIR"}},
         {"--packages", {path(options.Under.Packages), false, "DIR"}},
     };

@@ -13,6 +13,7 @@ struct Builds {
     std::filesystem::path Program;   // veskora.exe as it ships
     std::filesystem::path Throwing;  // the same form library with a handler that throws
     std::filesystem::path BoxProbe;  // reads the message boxes on the Windows desktop
+    std::filesystem::path MenuProbe; // opens the window's menu, repaints the window under it
     std::filesystem::path UnitTests; // folder of the cross-built unit tests
     std::filesystem::path Packages;  // folder holding the .msi
 };
@@ -70,6 +71,8 @@ class WineBackend : public kit::Backend {
     [[nodiscard]] std::unique_ptr<WineDriver> StartMinimized();
     [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
+    [[nodiscard]] const Wine& Runner() const { return wine_; }
+    [[nodiscard]] const Builds& Under() const { return builds_; }
 
   private:
     const Wine& wine_;
