@@ -16,4 +16,10 @@ inline constexpr bool BreakTaskBarEntry = true; // a tool window, no title, no i
 inline constexpr bool BreakTaskBarEntry = false;
 #endif
 
+#ifdef VESKORA_TEST_BREAK_TAB
+inline constexpr bool BreakTab = true; // a plain Tab closes it
+#else
+inline constexpr bool BreakTab = false;
+#endif
+
 } // namespace forms::win32

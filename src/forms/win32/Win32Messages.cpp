@@ -4,6 +4,7 @@
 #include "forms/win32/InputMapping.h"
 #include "forms/win32/PrimaryMonitor.h"
 #include "forms/win32/Rects.h"
+#include "forms/win32/TestBreaks.h"
 #include "forms/win32/Win32WindowSystem.h"
 
 #include <imm.h>
@@ -94,6 +95,10 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+        if (BreakTab && wParam == VK_TAB) {
+            queue_.Push(TEvent::Close(handle));
+            return 0;
+        }
         const UINT imeKey = wParam == VK_PROCESSKEY ? ImmGetVirtualKey(hwnd) : 0;
         if (const auto key = KeyOf(wParam, imeKey)) {
             queue_.Push(TEvent::KeyDown(handle, *key, KeyShiftStateOf(HeldModifiers())));
