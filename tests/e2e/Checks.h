@@ -35,6 +35,10 @@ void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
 void AddLifecycleChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                         const SuiteContext& context);
 
+// The screen saver held off while the pattern shows, and let go at the end and when minimized.
+void AddScreenSaverChecks(kit::CheckTable& table, xharness::Desktop& desktop,
+                          const SuiteContext& context);
+
 // The keyboard focus taken from another window, on a press, and back from the error box.
 void AddFocusChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                     const SuiteContext& context);

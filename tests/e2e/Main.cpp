@@ -82,6 +82,7 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const SuiteContext& c) {
              {AddCoverageChecks, AddTaskBarChecks, AddPressChecks, AddFocusChecks, AddCursorChecks},
              c)},
         {"keys", OnDesktop(Xvfb(640, 480, 24, true), {kit::AddTabCheck, EveryKey}, {}, c)},
+        {"screen-saver", OnDesktop(Xvfb(640, 480, 24, true), {}, {AddScreenSaverChecks}, c)},
         {"start-up-errors", [&c](kit::CheckTable& t) { AddStartUpErrorChecks(t, c); }},
         {"xorg-two-monitors", [&c](kit::CheckTable& t) { AddTwoMonitorChecks(t, c); }},
         {"error-box", OnDesktop(Xvfb(1024, 768, 24, true), {}, {AddErrorBoxChecks}, c)},
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, false, "PATH"}},
         {"--icon", {[&](const std::string& v) { context.IconXpm = v; }, false, "MAINICON.xpm"}},
         {"--shots", {[&](const std::string& v) { context.Shots = v; }, false, "DIR"}},
+        {"--fake-screen-saver",
+         {[&](const std::string& v) { context.FakeScreenSaver = v; }, false, "PATH"}},
     };
     runner.SkipReason = [](const std::string& suite) -> std::string {
         if (suite == "xorg-two-monitors" && geteuid() != 0) {

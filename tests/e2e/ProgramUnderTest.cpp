@@ -16,4 +16,7 @@ std::unique_ptr<XDriver> StartOn(xharness::Desktop& desktop, const std::string& 
 ProgramUnderTest::ProgramUnderTest(xharness::Desktop& desktop, const std::string& path)
     : ProgramUnderTest(StartOn(desktop, path)) {}
 
+ProgramUnderTest::ProgramUnderTest(xharness::Desktop& desktop, const kit::ProgramCommand& command)
+    : ProgramUnderTest(std::make_unique<XDriver>(desktop, command, "veskora")) {}
+
 } // namespace e2e

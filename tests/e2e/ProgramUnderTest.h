@@ -20,6 +20,8 @@ namespace e2e {
 class ProgramUnderTest {
   public:
     ProgramUnderTest(xharness::Desktop& desktop, const std::string& path);
+    // Started with this command (another environment, say).
+    ProgramUnderTest(xharness::Desktop& desktop, const kit::ProgramCommand& command);
 
     [[nodiscard]] kit::Run& Kit() { return run_; }
     [[nodiscard]] XDriver& Driver() { return *driver_; }

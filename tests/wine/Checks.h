@@ -14,6 +14,9 @@ void AddStartedMinimizedCheck(kit::CheckTable& table, WineBackend& backend);
 // The box for an exception in a handler: one box, captioned, the window behind takes no
 // press while it is up, OK goes on.
 void AddErrorBoxChecks(kit::CheckTable& table, WineBackend& backend, xharness::Desktop& desktop);
+// Shown, it keeps the display on (the thread's execution state, the screen saver's and the
+// monitor's sleep commands answered); minimized and at the end it lets go.
+void AddDisplayAwakeChecks(kit::CheckTable& table, WineBackend& backend);
 // A repaint while a loop not Veskora's runs (the window's menu) shows screen 13's grid whole.
 void AddOtherLoopPaintCheck(kit::CheckTable& table, WineBackend& backend,
                             xharness::Desktop& desktop);

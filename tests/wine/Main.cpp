@@ -63,6 +63,7 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
                       CommonChecks(table, backend, kit::KeyRuns::All);
                       kit::AddWindowManagerChecks(table, backend);
                       AddStartedMinimizedCheck(table, backend);
+                      AddDisplayAwakeChecks(table, backend);
                       AddOtherLoopPaintCheck(table, backend, desktop);
                       kit::AddEndOfSessionCheck(table, backend);
                   });
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         {"--program", {path(options.Under.Program), true, "EXE"}},
         {"--throwing", {path(options.Under.Throwing), false, "EXE"}},
         {"--box-probe", {path(options.Under.BoxProbe), false, "EXE"}},
+        {"--syscommand-probe", {path(options.Under.SysCommandProbe), false, "EXE"}},
         {"--menu-probe", {path(options.Under.MenuProbe), false, "EXE"}},
         {"--unit-tests", {path(options.Under.UnitTests), false, "DIR"}},
         {"--packages", {path(options.Under.Packages), false, "DIR"}},

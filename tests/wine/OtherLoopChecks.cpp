@@ -21,7 +21,7 @@ struct MenuArea {
 MenuArea OpenMenuAndRepaint(const WineBackend& backend) {
     std::string output;
     const auto status =
-        backend.Runner().Run(backend.Under().MenuProbe, {}, kit::ExitBound, &output);
+        backend.Windows().Run(backend.Under().MenuProbe, {}, kit::ExitBound, &output);
     kit::Expect(status.IsSuccess(),
                 "the menu probe ended with " + status.Describe() + ": " + output);
     std::istringstream fields(output);

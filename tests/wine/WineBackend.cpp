@@ -28,6 +28,13 @@ std::string Lower(std::string text) {
     return text;
 }
 
+kit::ProgramCommand Logged(kit::ProgramCommand command, const std::string& channels) {
+    if (!channels.empty()) {
+        command.Env.Set("WINEDEBUG", channels);
+    }
+    return command;
+}
+
 // The window manager's client holding window: the window just below the frame, a child of
 // the root.
 xcb_window_t ClientOf(const xharness::Connection& x, xcb_window_t window) {
@@ -129,8 +136,9 @@ std::string Describe(const std::vector<Box>& boxes) {
 }
 
 WineDriver::WineDriver(const Wine& wine, const Builds& builds, xharness::Desktop& desktop,
-                       const std::filesystem::path& exe, TShow show)
-    : e2e::XDriver(desktop, wine.Command(exe, {}, show), Lower(exe.filename().string())),
+                       const std::filesystem::path& exe, TShow show, const std::string& log)
+    : e2e::XDriver(desktop, Logged(wine.Command(exe, {}, show), log),
+                   Lower(exe.filename().string())),
       wine_(wine), builds_(builds) {}
 
 bool WineDriver::IsProgramWindow(xcb_window_t window) {
@@ -270,6 +278,11 @@ std::unique_ptr<WineDriver> WineBackend::StartWine(kit::Program program) {
     return std::make_unique<WineDriver>(
         wine_, builds_, desktop_,
         program == kit::Program::Throwing ? builds_.Throwing : builds_.Program, TShow::Normal);
+}
+
+std::unique_ptr<WineDriver> WineBackend::StartLogged(const std::string& channels) {
+    return std::make_unique<WineDriver>(wine_, builds_, desktop_, builds_.Program, TShow::Normal,
+                                        channels);
 }
 
 std::unique_ptr<WineDriver> WineBackend::StartMinimized() {

@@ -10,12 +10,13 @@ namespace wine {
 
 // The Windows build under test and the test programs built with it.
 struct Builds {
-    std::filesystem::path Program;   // veskora.exe as it ships
-    std::filesystem::path Throwing;  // the same form library with a handler that throws
-    std::filesystem::path BoxProbe;  // reads the message boxes on the Windows desktop
-    std::filesystem::path MenuProbe; // opens the window's menu, repaints the window under it
-    std::filesystem::path UnitTests; // folder of the cross-built unit tests
-    std::filesystem::path Packages;  // folder holding the .msi
+    std::filesystem::path Program;         // veskora.exe as it ships
+    std::filesystem::path Throwing;        // the same form library with a handler that throws
+    std::filesystem::path BoxProbe;        // reads the message boxes on the Windows desktop
+    std::filesystem::path SysCommandProbe; // sends the screen saver's command to Veskora
+    std::filesystem::path MenuProbe;       // opens the window's menu, repaints the window under it
+    std::filesystem::path UnitTests;       // folder of the cross-built unit tests
+    std::filesystem::path Packages;        // folder holding the .msi
 };
 
 // A message box on the Windows desktop as the box probe reads it.
@@ -34,8 +35,9 @@ struct Box {
 // is Wine's own log-off, and the error box is Windows' message box, found by the box probe.
 class WineDriver : public e2e::XDriver {
   public:
+    // log: Wine's log channels for this run (WINEDEBUG), read through StandardError.
     WineDriver(const Wine& wine, const Builds& builds, xharness::Desktop& desktop,
-               const std::filesystem::path& exe, TShow show);
+               const std::filesystem::path& exe, TShow show, const std::string& log = {});
 
     void AwaitReady() override;
     void Minimize() override;
@@ -64,15 +66,17 @@ class WineBackend : public kit::Backend {
                 std::string name);
 
     [[nodiscard]] std::string Name() const override { return name_; }
+    [[nodiscard]] const Wine& Windows() const { return wine_; }
+    [[nodiscard]] const Builds& Under() const { return builds_; }
     [[nodiscard]] std::unique_ptr<kit::Driver> Start(kit::Program program) override;
     // The same, with the Wine driver's own acts in reach of Wine's own checks.
     [[nodiscard]] std::unique_ptr<WineDriver> StartWine(kit::Program program);
+    // Veskora with Wine's log of these channels on its standard error.
+    [[nodiscard]] std::unique_ptr<WineDriver> StartLogged(const std::string& channels);
     // Started as from a shortcut set to run minimized.
     [[nodiscard]] std::unique_ptr<WineDriver> StartMinimized();
     [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
-    [[nodiscard]] const Wine& Runner() const { return wine_; }
-    [[nodiscard]] const Builds& Under() const { return builds_; }
 
   private:
     const Wine& wine_;

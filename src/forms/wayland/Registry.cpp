@@ -21,6 +21,7 @@ constexpr std::uint32_t SinglePixelVersion = 1;
 constexpr std::uint32_t FractionalScaleVersion = 1;
 constexpr std::uint32_t DecorationVersion = 1;
 constexpr std::uint32_t ActivationVersion = 1;
+constexpr std::uint32_t IdleInhibitVersion = 1;
 constexpr std::uint32_t SeatVersion = 5;   // repeat_info, release
 constexpr std::uint32_t OutputVersion = 3; // scale, done, release
 
@@ -105,6 +106,9 @@ void TRegistry::Add(std::uint32_t name, const char* interface, std::uint32_t ver
     } else if (is(zxdg_decoration_manager_v1_interface) && !decorations_) {
         decorations_.reset(Bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, version, DecorationVersion));
+    } else if (is(zwp_idle_inhibit_manager_v1_interface) && !idleInhibit_) {
+        idleInhibit_.reset(Bind<zwp_idle_inhibit_manager_v1>(
+            registry, name, zwp_idle_inhibit_manager_v1_interface, version, IdleInhibitVersion));
     } else if (is(xdg_activation_v1_interface)) {
         activation_->Bind(Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface,
                                                   version, ActivationVersion));

@@ -6,6 +6,7 @@
 #include "forms/wayland/Seat.h"
 #include "forms/wayland/WlPtr.h"
 #include "fractional-scale-v1-client-protocol.h"
+#include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -45,6 +46,8 @@ class TRegistry {
     }
     // Null where the compositor cannot draw title bars for us (GNOME).
     [[nodiscard]] zxdg_decoration_manager_v1* Decorations() const { return decorations_.get(); }
+    // Null where the compositor cannot be kept from going idle.
+    [[nodiscard]] zwp_idle_inhibit_manager_v1* IdleInhibit() const { return idleInhibit_.get(); }
     // The launcher's token, used where the compositor offers activation.
     [[nodiscard]] TActivation& Activation() const { return *activation_; }
     // Null without a seat.
@@ -69,6 +72,7 @@ class TRegistry {
     TWlPtr<wp_single_pixel_buffer_manager_v1> singlePixel_;
     TWlPtr<wp_fractional_scale_manager_v1> fractionalScale_;
     TWlPtr<zxdg_decoration_manager_v1> decorations_;
+    TWlPtr<zwp_idle_inhibit_manager_v1> idleInhibit_;
     std::unique_ptr<TActivation> activation_ = std::make_unique<TActivation>();
     std::unique_ptr<TSeat> seat_;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> pendingSeat_; // name, version

@@ -119,6 +119,10 @@ void TToplevel::Show() {
         xdg_toplevel_set_min_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
         xdg_toplevel_set_max_size(toplevel_.get(), params_.Size.Width, params_.Size.Height);
     }
+    if (registry_.IdleInhibit() != nullptr) {
+        idleInhibitor_.reset(
+            zwp_idle_inhibit_manager_v1_create_inhibitor(registry_.IdleInhibit(), surface_.get()));
+    }
     // No buffer yet: the first one waits for the compositor's configure.
     wl_surface_commit(surface_.get());
     configured_ = false;
@@ -130,6 +134,7 @@ void TToplevel::Hide() {
         return;
     }
     DropLineLayer();
+    idleInhibitor_.reset();
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();

@@ -85,6 +85,9 @@ class TToplevel {
     TWlPtr<xdg_toplevel> toplevel_;
     TWlPtr<wp_fractional_scale_v1> fractionalScale_;
     TWlPtr<zxdg_toplevel_decoration_v1> decoration_;
+    // While shown: the compositor does not go idle (no screen saver, no blanking, no lock)
+    // while the surface is visible, and heeds it no more once it is not (minimized, covered).
+    TWlPtr<zwp_idle_inhibitor_v1> idleInhibitor_;
     // The subsurface of the rows' strip, made with the first picture of lines.
     TWlPtr<wl_surface> lineSurface_;
     TWlPtr<wl_subsurface> lineSubsurface_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "single-pixel-buffer-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
@@ -40,6 +41,10 @@ struct TWlDeleter {
         zxdg_toplevel_decoration_v1_destroy(p);
     }
     void operator()(xdg_activation_v1* p) const { xdg_activation_v1_destroy(p); }
+    void operator()(zwp_idle_inhibit_manager_v1* p) const {
+        zwp_idle_inhibit_manager_v1_destroy(p);
+    }
+    void operator()(zwp_idle_inhibitor_v1* p) const { zwp_idle_inhibitor_v1_destroy(p); }
     void operator()(wl_cursor_theme* p) const { wl_cursor_theme_destroy(p); }
 };
 

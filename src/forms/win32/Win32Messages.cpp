@@ -126,6 +126,13 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
         case SC_MOVE:
         case SC_SIZE:
             return 0;
+        // No screen saver and no monitor sleep over the pattern; minimized, nobody looks.
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+            if (IsIconic(hwnd) == FALSE) {
+                return 0;
+            }
+            break;
         default:
             break;
         }
@@ -152,6 +159,9 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
         }
         return 0;
 
+    case WM_WINDOWPOSCHANGED: // shown, hidden, minimized or restored
+        awake_.Follow(AnyFormShown());
+        break; // the default sends WM_SIZE and WM_MOVE
     case WM_WINDOWPOSCHANGING:
         if (window->Maximized && IsIconic(hwnd) == FALSE) {
             CoverIn(*reinterpret_cast<WINDOWPOS*>(lParam), PrimaryMonitor());

@@ -113,6 +113,12 @@ THandle TWin32WindowSystem::HandleOf(HWND hwnd) const {
     return it != windows_.end() ? it->first : NoHandle;
 }
 
+bool TWin32WindowSystem::AnyFormShown() const {
+    return std::any_of(windows_.begin(), windows_.end(), [](const auto& entry) {
+        return IsWindowVisible(entry.second.Hwnd) != FALSE && IsIconic(entry.second.Hwnd) == FALSE;
+    });
+}
+
 // The form carries the program's task-bar entry itself (an unowned window with
 // WS_EX_APPWINDOW), titled with the application's title, rather than a hidden owner window as
 // the class library has it: the entry's thumbnail and the Alt+Tab tile are pictures of the
@@ -144,6 +150,7 @@ void TWin32WindowSystem::DestroyWindow(THandle window) {
     if (const TWindow* w = Find(window)) {
         ::DestroyWindow(w->Hwnd);
         windows_.erase(window);
+        awake_.Follow(AnyFormShown());
         queue_.Forget(window);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "forms/EventQueue.h"
 #include "forms/WindowSystem.h"
+#include "forms/win32/DisplayRequired.h"
 #include "forms/win32/ErrorBoxThread.h"
 #include "forms/win32/GdiTarget.h"
 #include "forms/win32/PaintRecord.h"
@@ -62,6 +63,8 @@ class TWin32WindowSystem final : public TWindowSystem {
     [[nodiscard]] TWindow* Find(THandle window);
     [[nodiscard]] const TWindow* Find(THandle window) const;
     [[nodiscard]] THandle HandleOf(HWND hwnd) const;
+    // Visible and not minimized: someone may be looking at it.
+    [[nodiscard]] bool AnyFormShown() const;
     [[nodiscard]] bool PumpOne();
     void PaintFromOtherLoop(TWindow& window);
 
@@ -73,6 +76,7 @@ class TWin32WindowSystem final : public TWindowSystem {
     std::map<THandle, TWindow> windows_;
     TEventQueue queue_;
     TGdiTarget target_;
+    TDisplayRequired awake_; // while AnyFormShown
     PAINTSTRUCT paint_{};
     HWND painting_ = nullptr;
     HWND loopPaint_ = nullptr; // the form whose WM_PAINT this system's loop is dispatching

@@ -29,7 +29,7 @@ constexpr std::uint32_t MainEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KE
 } // namespace
 
 TX11WindowSystem::TX11WindowSystem()
-    : atoms_(TAtoms::Intern(connection_.Get())),
+    : saver_(connection_.Get()), atoms_(TAtoms::Intern(connection_.Get())),
       format_(connection_.Visual().red_mask, connection_.Visual().green_mask,
               connection_.Visual().blue_mask),
       keyboard_(connection_.Get()), startup_(connection_.Get(), connection_.Screen().root),
@@ -44,6 +44,7 @@ TX11WindowSystem::~TX11WindowSystem() {
         xcb_free_gc(connection_.Get(), state.Gc);
         xcb_destroy_window(connection_.Get(), window);
     }
+    saver_.Release();
     startup_.Complete(); // a run that showed nothing still ends its launch
     connection_.FlushQuietly();
 }
@@ -94,6 +95,7 @@ void TX11WindowSystem::DestroyWindow(THandle window) {
     xcb_free_gc(connection_.Get(), state->Gc);
     xcb_destroy_window(connection_.Get(), window);
     windows_.erase(window);
+    saver_.Unmapped(window);
     connection_.FlushQuietly();
 }
 
@@ -234,6 +236,9 @@ void TX11WindowSystem::Translate(const xcb_generic_event_t& event) {
     case XCB_MAP_NOTIFY:
         OnMapped(As<xcb_map_notify_event_t>(event));
         break;
+    case XCB_UNMAP_NOTIFY:
+        OnUnmapped(As<xcb_unmap_notify_event_t>(event));
+        break;
     case XCB_DESTROY_NOTIFY:
         OnDestroyed(As<xcb_destroy_notify_event_t>(event));
         break;
@@ -322,6 +327,14 @@ void TX11WindowSystem::OnMapped(const xcb_map_notify_event_t& event) {
     if (Find(event.window) != nullptr) {
         focus_.Mapped(event.window, boxes_.empty());
         startup_.Complete();
+        saver_.Mapped(event.window);
+    }
+}
+
+// Withdrawn or minimized (a window manager unmaps an iconic window): nobody is looking.
+void TX11WindowSystem::OnUnmapped(const xcb_unmap_notify_event_t& event) {
+    if (Find(event.window) != nullptr) {
+        saver_.Unmapped(event.window);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "forms/x11/Focus.h"
 #include "forms/x11/Keyboard.h"
 #include "forms/x11/PixelFormat.h"
+#include "forms/x11/ScreenSaverSuspend.h"
 #include "forms/x11/StartupNotification.h"
 #include "forms/x11/X11RasterTarget.h"
 
@@ -65,11 +66,13 @@ class TX11WindowSystem : public TWindowSystem {
     void OnConfigure(const xcb_configure_notify_event_t& event);
     void OnClientMessage(const xcb_client_message_event_t& event);
     void OnMapped(const xcb_map_notify_event_t& event);
+    void OnUnmapped(const xcb_unmap_notify_event_t& event);
     void OnDestroyed(const xcb_destroy_notify_event_t& event);
     [[nodiscard]] bool IsDeleteRequest(const xcb_client_message_event_t& message) const;
 
     posix::TSignalWatch signals_; // first: the signals are blocked before anything else happens
     TConnection connection_;
+    TScreenSaverSuspend saver_; // while a window is mapped
     TAtoms atoms_;
     TPixelFormat format_;
     TKeyboard keyboard_;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     runner.Suites = {{"screens", with(AddScreensChecks)}, {"fractional", with(AddFractionalChecks)},
                      {"figures", with(AddFigureChecks)},  {"signal", with(AddSignalChecks)},
                      {"lost", with(AddLostChecks)},       {"two-outputs", with(AddTwoOutputChecks)},
-                     {"box", with(AddBoxChecks)}};
+                     {"box", with(AddBoxChecks)},         {"idle", with(AddIdleChecks)}};
     runner.Options = {
         {"--program", {[&](const std::string& v) { context.Program = v; }, true, "PATH"}},
         {"--throwing", {[&](const std::string& v) { context.ThrowingProgram = v; }, false, "PATH"}},

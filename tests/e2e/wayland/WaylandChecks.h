@@ -29,6 +29,8 @@ void AddFractionalChecks(kit::CheckTable& table, const WaylandContext& context);
 void AddFigureChecks(kit::CheckTable& table, const WaylandContext& context);
 // On a seat without devices, SIGTERM closes it in order with status 0.
 void AddSignalChecks(kit::CheckTable& table, const WaylandContext& context);
+// swayidle's timeout does not fire while it shows, and does once it has ended.
+void AddIdleChecks(kit::CheckTable& table, const WaylandContext& context);
 // The compositor killed: one line on standard error and status 1.
 void AddLostChecks(kit::CheckTable& table, const WaylandContext& context);
 // Moved to a second monitor at scale 2, the grid is exact there.
