@@ -50,10 +50,10 @@ TEST(WaitForInput, ASignalIsNothingReadyAndAFailedWaitEndsTheLoopWithItsReason) 
     setitimer(ITIMER_REAL, &every, nullptr);
     sigaction(SIGALRM, &previous, nullptr);
 
-    const TNoDescriptors none;
+    const auto thrown = ThrownWithoutDescriptors([&] { (void)WaitForInput(fds, -1, "the pipe"); });
+    ASSERT_TRUE(thrown) << "the failed wait went unnoticed";
     try {
-        (void)WaitForInput(fds, -1, "the pipe");
-        FAIL() << "the failed wait went unnoticed";
+        std::rethrow_exception(thrown);
     } catch (const forms::EWindowSystemError& error) {
         EXPECT_STREQ(error.what(), "cannot wait for the pipe: Invalid argument");
     }

@@ -230,10 +230,10 @@ TEST_F(ConsoleWindowSystem, ALostDisplayEndsTheLoopWithItsReason) {
 TEST_F(ConsoleWindowSystem, AWaitTheKernelRefusesEndsTheLoopWithItsReason) {
     (void)ShownWindow(clBlack);
     ASSERT_TRUE(system.PollEvent());
-    const TNoDescriptors none;
+    const auto thrown = ThrownWithoutDescriptors([&] { (void)system.WaitEvent(); });
+    ASSERT_TRUE(thrown) << "no error";
     try {
-        (void)system.WaitEvent();
-        FAIL() << "no error";
+        std::rethrow_exception(thrown);
     } catch (const EWindowSystemError& error) {
         EXPECT_STREQ(error.what(), "cannot wait for the console's devices: Invalid argument");
     }

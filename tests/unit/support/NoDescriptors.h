@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <sys/resource.h>
 
 // While it lives, the process may hold no descriptor at all, so that every poll() fails at
@@ -19,3 +21,16 @@ class TNoDescriptors {
   private:
     rlimit previous_{};
 };
+
+// What work throws while the process may hold no descriptor; nothing when it throws nothing.
+// Whatever is done with it comes after the limit is back: a sanitizer's run time, for one,
+// opens files the first time it looks at an object's type.
+inline std::exception_ptr ThrownWithoutDescriptors(const std::function<void()>& work) {
+    const TNoDescriptors none;
+    try {
+        work();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
