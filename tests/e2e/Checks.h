@@ -27,7 +27,8 @@ void AddWalkChecks(kit::CheckTable& table, xharness::Desktop& desktop, const Sui
 void AddTaskBarChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                       const SuiteContext& context);
 
-// Presses that must repaint nothing (at the clamps, the buttons that do nothing), a burst.
+// Presses that must repaint nothing (at the clamps, the buttons that do nothing), a burst, and
+// presses made while the program is stopped.
 void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
                     const SuiteContext& context);
 

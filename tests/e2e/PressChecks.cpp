@@ -3,8 +3,12 @@
 #include "kit/CheckFailure.h"
 #include "oracle/Patterns.h"
 #include "xharness/DamageWatch.h"
+#include "xharness/Wait.h"
 
 #include <array>
+#include <csignal>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -61,6 +65,51 @@ std::vector<int> BurstOfFifty() {
     return presses;
 }
 
+// The program stopped (SIGSTOP) until the object goes: input made meanwhile waits for it, all
+// of it there at once when it runs again, as on a machine too busy to run it between presses.
+class Stopped {
+  public:
+    explicit Stopped(xharness::Process& process) : process_(process) {
+        process_.Signal(SIGSTOP);
+        kit::Expect(xharness::WaitUntil([&] { return State() == 'T'; }, kit::StateBound),
+                    "it never stopped; its state is " + std::string(1, State()));
+    }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+    ~Stopped() { process_.Signal(SIGCONT); }
+
+  private:
+    // The state letter of /proc/PID/stat, after the name in parentheses.
+    [[nodiscard]] char State() const {
+        std::ifstream stat("/proc/" + std::to_string(process_.Pid()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto end = line.rfind(") ");
+        return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+    }
+
+    xharness::Process& process_;
+};
+
+// Every press counts, also those that reach a program that is not running: double clicks,
+// single presses and idle ones (the middle button, the wheel) made while it is stopped, then
+// one more once it runs.
+void PressesWhileStopped(ProgramUnderTest& run) {
+    run.ExpectPattern();
+    run.ReadyForInput();
+    {
+        const Stopped stopped(run.Process());
+        run.Kit().DoubleClick(kit::Button::Right);
+        for (const int xButton : {4, 5, 6, 7, 3, 2, 1}) {
+            run.Click(xButton);
+        }
+        run.Kit().DoubleClick(kit::Button::Right);
+    }
+    run.ExpectPattern();
+    run.Click(1);
+    run.ExpectPattern();
+}
+
 } // namespace
 
 void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
@@ -79,6 +128,10 @@ void AddPressChecks(kit::CheckTable& table, xharness::Desktop& desktop,
     for (const auto& button : IdleButtons) {
         noRepaint(button.Name, 5, button.XButton, 3);
     }
+    table.Run("presses made while it is stopped all count once it runs", [&] {
+        ProgramUnderTest run(desktop, context.Program);
+        PressesWhileStopped(run);
+    });
     {
         ProgramUnderTest run(desktop, context.Program);
         const auto presses = BurstOfFifty();

@@ -142,11 +142,13 @@ void XDriver::Press(kit::Button button) {
     desktop_.SyncWindowManager();
 }
 
+// Each click waits for the window manager like any press (WindowManager::Sync): a second click
+// sent while openbox still held the first was seen lost on a loaded machine, and X merges no
+// presses, so two presses are a double click to the program at any pace. Without a window
+// manager the two go at full speed.
 void XDriver::DoubleClick(kit::Button button) {
-    AwaitReady();
-    desktop_.Pointer().Click(XButtonOf(button));
-    desktop_.Pointer().Click(XButtonOf(button));
-    desktop_.SyncWindowManager();
+    Press(button);
+    Press(button);
 }
 
 void XDriver::Tap(const std::vector<kit::Key>& chord) {

@@ -21,9 +21,12 @@ class WindowManager {
     [[nodiscard]] Process& Manager() { return *process_; }
 
     // Returns once openbox has handled every event sent to it before the call: a round trip
-    // through its queue (_NET_REQUEST_FRAME_EXTENTS on a window of ours). openbox passes a
-    // press on to the client only after handling it itself, and presses that reach it while it
-    // is still busy with the one before can be lost; pacing input with this prevents that.
+    // through its queue (_NET_REQUEST_FRAME_EXTENTS on a window of ours). openbox holds each
+    // press on a client (a synchronous grab, for its Focus and Raise bindings) until it has
+    // handled it and replays it, and presses that reach the server while it holds one can be
+    // lost: on a loaded machine about one burst of quick clicks in twenty lost some, fewer
+    // with a plain client that only holds and replays (setting the focus first, as openbox
+    // does, loses more), none without a grab, none paced with this.
     void Sync();
 
   private:

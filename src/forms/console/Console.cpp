@@ -147,8 +147,15 @@ void TConsole::Dispatch() {
 // A console switch: away, the devices are given up before the seat is told it may go; back,
 // the input devices are opened first, so that a press made as the frame shows again is kept,
 // and the latest frame and the arrow are shown again before any input is read.
+// Taking the devices again may bring the seat's next word along: it is read before waiting.
 void TConsole::SeatChanged() {
-    const TSeat::TChanges changes = seat_->Dispatch();
+    for (TSeat::TChanges changes = seat_->Dispatch(); changes.Disabled || changes.Enabled;
+         changes = seat_->Dispatch()) {
+        SeatChanged(changes);
+    }
+}
+
+void TConsole::SeatChanged(const TSeat::TChanges& changes) {
     if (changes.Disabled) {
         input_->Suspend();
         display_->Suspend();

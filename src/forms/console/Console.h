@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/console/ConsoleModule.h"
+#include "forms/console/Seat.h"
 
 #include <deque>
 #include <memory>
@@ -14,7 +15,6 @@ namespace forms::console {
 class TDisplay;
 class THardwareCursor;
 class TInputDevices;
-class TSeat;
 
 // Everything the module holds for one run on the console: the seat, the display, the cursor,
 // the input devices, and udev's word when the display goes away.
@@ -40,6 +40,7 @@ class TConsole {
     void OpenDisplay(const TConsoleOpenRequest& request);
     void WatchForRemoval();
     void SeatChanged();
+    void SeatChanged(const TSeat::TChanges& changes);
     void DevicesChanged();
 
     std::unique_ptr<TSeat> seat_;

@@ -1,5 +1,7 @@
 #include "forms/console/Seat.h"
 
+#include "forms/console/LogindSession.h"
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -32,10 +34,7 @@ TSeatLog& SeatLog() {
 __attribute__((format(printf, 2, 0))) void KeepSeatLog(libseat_log_level level, const char* format,
                                                        va_list args) {
     std::array<char, 256> line{};
-    va_list copy;
-    va_copy(copy, args);
-    (void)std::vsnprintf(line.data(), line.size(), format, copy);
-    va_end(copy);
+    (void)std::vsnprintf(line.data(), line.size(), format, args); // libseat ends the list
     // "[file:line] message": the message alone.
     std::string_view text(line.data());
     if (const auto end = text.find("] "); text.starts_with('[') && end != std::string_view::npos) {
@@ -52,11 +51,16 @@ __attribute__((format(printf, 2, 0))) void KeepSeatLog(libseat_log_level level, 
 // A seat manager answers at once; the wait only covers a loaded machine.
 constexpr auto EnableWait = std::chrono::seconds(3);
 
+// Where logind keeps its seats: there is no logind without it.
+[[nodiscard]] bool LogindRuns() {
+    return access("/run/systemd/seats/", F_OK) == 0;
+}
+
 [[nodiscard]] std::runtime_error Refused() {
     const std::string& why = SeatLog().FirstError;
-    return std::runtime_error("cannot take the seat (" +
-                              (why.empty() ? std::string("no seat manager let us in") : why) +
-                              "): run it from a text console as the seat's user or as root");
+    return std::runtime_error("cannot take the seat: logind does not run here and no seat "
+                              "daemon let us in (" +
+                              (why.empty() ? std::string("seatd does not run") : why) + ")");
 }
 
 } // namespace
@@ -74,7 +78,8 @@ TSeat::TSeat() {
         seat_ = nullptr;
     }
     if (seat_ == nullptr) {
-        throw Refused();
+        TakeFromLogind();
+        return;
     }
     const auto deadline = std::chrono::steady_clock::now() + EnableWait;
     while (!active_ && std::chrono::steady_clock::now() < deadline) {
@@ -90,7 +95,22 @@ TSeat::TSeat() {
     }
 }
 
+void TSeat::TakeFromLogind() {
+    if (!LogindRuns()) {
+        throw Refused();
+    }
+    try {
+        logind_ = std::make_unique<TLogindSession>();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("cannot take the seat: ") + error.what());
+    }
+    active_ = true;
+}
+
 TSeat::~TSeat() {
+    if (logind_) {
+        return; // it gives its devices back itself
+    }
     for (const auto& [fd, id] : devices_) {
         libseat_close_device(seat_, id);
         close(fd);
@@ -99,15 +119,21 @@ TSeat::~TSeat() {
 }
 
 int TSeat::Fd() const {
-    return libseat_get_fd(seat_);
+    return logind_ ? logind_->Fd() : libseat_get_fd(seat_);
 }
 
 std::string TSeat::Name() const {
+    if (logind_) {
+        return logind_->Seat();
+    }
     const char* name = libseat_seat_name(seat_);
     return name != nullptr ? name : "seat0";
 }
 
 int TSeat::OpenDevice(const std::string& path) {
+    if (logind_) {
+        return logind_->OpenDevice(path);
+    }
     int fd = -1;
     const int id = libseat_open_device(seat_, path.c_str(), &fd);
     if (id < 0) {
@@ -118,6 +144,10 @@ int TSeat::OpenDevice(const std::string& path) {
 }
 
 void TSeat::CloseDevice(int fd) {
+    if (logind_) {
+        logind_->CloseDevice(fd);
+        return;
+    }
     const auto it = devices_.find(fd);
     if (it == devices_.end()) {
         return;
@@ -128,6 +158,11 @@ void TSeat::CloseDevice(int fd) {
 }
 
 TSeat::TChanges TSeat::Dispatch() {
+    if (logind_) {
+        const TLogindSession::TChanges changes = logind_->Dispatch();
+        active_ = logind_->Active();
+        return {changes.Paused, changes.Resumed};
+    }
     if (libseat_dispatch(seat_, 0) < 0) {
         throw std::runtime_error("lost the seat");
     }
@@ -137,10 +172,18 @@ TSeat::TChanges TSeat::Dispatch() {
 }
 
 void TSeat::AcknowledgeDisable() {
+    if (logind_) {
+        logind_->AcknowledgePause();
+        return;
+    }
     libseat_disable_seat(seat_);
 }
 
 void TSeat::SwitchSession(int session) {
+    if (logind_) {
+        logind_->SwitchTo(session);
+        return;
+    }
     libseat_switch_session(seat_, session);
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 struct libseat;
 
 namespace forms::console {
 
+class TLogindSession;
+
 // The seat through libseat: logind or seatd for a user who owns it, its built-in backend for
-// root. Devices are opened through it, so that a console switch takes them away and gives
-// them back; the seat also puts the console's text and keyboard aside while it is ours.
+// root; failing that, the login session taken from logind directly, which its own user may
+// do without polkit (libseat asks logind to activate the session first, which without polkit
+// only root may). Devices are opened through it, so that a console switch takes them away
+// and gives them back; the seat also puts the console's text and keyboard aside while it is
+// ours.
 class TSeat {
   public:
     // Opens the seat and waits until it is ours; throws std::runtime_error when it cannot.
@@ -37,11 +43,13 @@ class TSeat {
     void SwitchSession(int session);
 
   private:
+    void TakeFromLogind();
     static void OnEnable(libseat* seat, void* data);
     static void OnDisable(libseat* seat, void* data);
 
     libseat* seat_ = nullptr;
-    std::map<int, int> devices_; // descriptor -> libseat's device id
+    std::unique_ptr<TLogindSession> logind_; // when libseat could not
+    std::map<int, int> devices_;             // descriptor -> libseat's device id
     bool active_ = false;
     TChanges changes_;
 };

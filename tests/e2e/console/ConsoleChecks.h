@@ -14,6 +14,7 @@ struct ConsoleContext {
     std::string Program;         // build/veskora, at the same path in the guest
     std::string ThrowingProgram; // the test-only program whose right press throws
     std::string Floor;           // the floor client: a dumb buffer toggled on each press
+    std::string Modes;           // prints a terminal's modes (the Debian guest only)
 };
 
 // The guest's own proof with the floor client: first frame, a press shown, SIGTERM, the
@@ -31,6 +32,11 @@ void AddInputChecks(kit::CheckTable& table, ConsoleBackend& backend, const Conso
 // by another program.
 void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
                       const ConsoleContext& context);
+
+// In the Debian guest, through logind: tty1's modes and text back after an end and after
+// SIGKILL, a new start after that, and a line typed afterwards reaching the login shell.
+void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
+                     const ConsoleContext& context);
 
 // A guest with no display device at all.
 void AddNoDeviceChecks(kit::CheckTable& table, ConsoleBackend& backend);

@@ -29,8 +29,7 @@ Guest::Guest(const GuestConfig& config) : config_(config) {
     UnixListener line(dir_ / "ctl.sock");
     xharness::ProcessLaunch launch;
     launch.Path = (config.Image / "boot-guest.sh").string();
-    launch.Args = {config.Image.string(), (config.Image / "initramfs.cpio").string(),
-                   dir_.Path().string(), config.Display,
+    launch.Args = {config.Image.string(), dir_.Path().string(), config.Display,
                    std::to_string(config.Width) + "x" + std::to_string(config.Height)};
     qemu_ = std::make_unique<xharness::Process>(launch);
     try {

@@ -15,8 +15,9 @@
 
 namespace console_e2e {
 
-// Which virtual machine to boot: the guest image (prepare-guest.sh's directory: vmlinuz,
-// initramfs.cpio, the scripts), the display device and its mode.
+// Which virtual machine to boot: the guest image (prepare-guest.sh's or
+// prepare-debian-guest.sh's directory, whose boot-guest.sh starts it), the display device
+// and its mode.
 struct GuestConfig {
     std::filesystem::path Image;
     std::string Display = "bochs"; // bochs, virtio or none

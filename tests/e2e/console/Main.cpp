@@ -40,6 +40,14 @@ int main(int argc, char** argv) {
                  [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext&) {
                      kit::AddCommonChecks(table, backend, kit::KeyRuns::First);
                  })},
+        // The Debian guest: its user's login session, taken through logind.
+        {"logind",
+         InGuest(context,
+                 [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& c) {
+                     AddLogindChecks(table, backend, c);
+                     AddConsoleChecks(table, backend, c);
+                     kit::AddCommonChecks(table, backend, kit::KeyRuns::First);
+                 })},
         {"no-device",
          InGuest(context, [](kit::CheckTable& table, ConsoleBackend& backend,
                              const ConsoleContext&) { AddNoDeviceChecks(table, backend); })},
@@ -58,6 +66,7 @@ int main(int argc, char** argv) {
         {"--program", {set(context.Program), true, "PATH"}},
         {"--throwing", {set(context.ThrowingProgram), true, "PATH"}},
         {"--floor", {set(context.Floor), true, "PATH"}},
+        {"--modes", {set(context.Modes), false, "PATH"}},
     };
     return runner.Main(argc, argv);
 }
