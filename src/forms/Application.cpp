@@ -200,7 +200,7 @@ void TApplication::RunErrorBox(const std::string& text) {
         system = &WindowSystem();
         box_ = system->OpenErrorBox(mainForm_ != nullptr ? THandle{mainForm_->Handle} : NoHandle,
                                     Title, text);
-    } catch (const Exception&) {
+    } catch (...) {
         return; // no display for a box: standard error already carries the message
     }
     while (box_ != NoHandle && !terminated_) {

@@ -17,6 +17,9 @@ void AddErrorBoxChecks(kit::CheckTable& table, WineBackend& backend, xharness::D
 // Shown, it keeps the display on (the thread's execution state, the screen saver's and the
 // monitor's sleep commands answered); minimized and at the end it lets go.
 void AddDisplayAwakeChecks(kit::CheckTable& table, WineBackend& backend);
+// A repaint while a loop not Veskora's runs (the window's menu) shows screen 13's grid whole.
+void AddOtherLoopPaintCheck(kit::CheckTable& table, WineBackend& backend,
+                            xharness::Desktop& desktop);
 // The .msi installs and uninstalls.
 void AddInstallerChecks(kit::CheckTable& checks, const Wine& wine, const Builds& builds);
 // Each cross-built unit-test program passes under Wine.

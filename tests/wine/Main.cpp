@@ -59,11 +59,12 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
     std::map<std::string, kit::SuiteRunner::Suite> suites;
     suites["openbox-800x600"] =
         OnDesktop(Xvfb(800, 600, true), "Wine, openbox", options,
-                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& /*desktop*/) {
+                  [](kit::CheckTable& table, WineBackend& backend, xharness::Desktop& desktop) {
                       CommonChecks(table, backend, kit::KeyRuns::All);
                       kit::AddWindowManagerChecks(table, backend);
                       AddStartedMinimizedCheck(table, backend);
                       AddDisplayAwakeChecks(table, backend);
+                      AddOtherLoopPaintCheck(table, backend, desktop);
                       kit::AddEndOfSessionCheck(table, backend);
                   });
     suites["no-wm-900x650"] =
@@ -79,7 +80,10 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
                       AddErrorBoxChecks(table, backend, desktop);
                   });
     suites["unit"] = [&options](kit::CheckTable& table) {
-        const Wine wine(options.Prefix, "");
+        // A display of their own: the window system's tests make real windows, and would
+        // skip without one.
+        xharness::Desktop desktop(Xvfb(800, 600, false));
+        const Wine wine(options.Prefix, desktop.Server().Display());
         AddUnitTestChecks(table, wine, options.Under);
     };
     suites["installer"] = [&options](kit::CheckTable& table) {
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
         {"--throwing", {path(options.Under.Throwing), false, "EXE"}},
         {"--box-probe", {path(options.Under.BoxProbe), false, "EXE"}},
         {"--syscommand-probe", {path(options.Under.SysCommandProbe), false, "EXE"}},
+        {"--menu-probe", {path(options.Under.MenuProbe), false, "EXE"}},
         {"--unit-tests", {path(options.Under.UnitTests), false, "DIR"}},
         {"--packages", {path(options.Under.Packages), false, "DIR"}},
     };

@@ -14,6 +14,7 @@ struct Builds {
     std::filesystem::path Throwing;        // the same form library with a handler that throws
     std::filesystem::path BoxProbe;        // reads the message boxes on the Windows desktop
     std::filesystem::path SysCommandProbe; // sends the screen saver's command to Veskora
+    std::filesystem::path MenuProbe;       // opens the window's menu, repaints the window under it
     std::filesystem::path UnitTests;       // folder of the cross-built unit tests
     std::filesystem::path Packages;        // folder holding the .msi
 };

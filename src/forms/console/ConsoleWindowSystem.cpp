@@ -3,11 +3,12 @@
 #include "forms/Exception.h"
 #include "forms/cursor/CursorSettings.h"
 #include "forms/evdev/EvdevButtons.h"
+#include "forms/posix/WaitForInput.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <poll.h>
+#include <span>
 
 namespace forms::console {
 
@@ -283,9 +284,9 @@ void TConsoleWindowSystem::Pump(int timeoutMs) {
                                                0};
     }
     fds.at(static_cast<std::size_t>(count)) = {signals_.Fd(), POLLIN, 0};
-    const int ready =
-        poll(fds.data(), static_cast<nfds_t>(count) + 1, queue_.Empty() ? timeoutMs : 0);
-    if (ready <= 0) {
+    const int ready = posix::WaitForInput(std::span(fds).first(static_cast<std::size_t>(count) + 1),
+                                          queue_.Empty() ? timeoutMs : 0, "the console's devices");
+    if (ready == 0) {
         return; // nothing, or a signal that the watch reads next round
     }
     bool devices = false;

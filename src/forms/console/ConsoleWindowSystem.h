@@ -68,10 +68,10 @@ class TConsoleWindowSystem final : public TWindowSystem {
     void Present();
     void Pump(int timeoutMs);
 
-    posix::TModuleLoader module_{ConsoleModuleName};
-    // Before the console is taken: a signal while the seat is handed over still ends the
-    // program through its loop, with the console given back.
+    // First, before the module loads and the console is taken: a signal while the seat is
+    // handed over still ends the program through its loop, with the console given back.
     posix::TSignalWatch signals_;
+    posix::TModuleLoader module_{ConsoleModuleName};
     const TConsoleApi* api_ = nullptr;
     void* console_ = nullptr;
     TSize screen_;

@@ -1,6 +1,7 @@
 #include "forms/wayland/WaylandWindowSystem.h"
 
 #include "forms/Exception.h"
+#include "forms/posix/WaitForInput.h"
 #include "forms/wayland/ErrorBoxFace.h"
 #include "forms/wayland/FrameChoice.h"
 #include "forms/wayland/LinePicture.h"
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -347,7 +347,13 @@ void TWaylandWindowSystem::Pump(int timeoutMs) {
         {signals_.Fd(), POLLIN, 0},
         {repeatFd, POLLIN, 0},
     }};
-    const int ready = poll(fds.data(), fds.size(), queue_.Empty() ? timeoutMs : 0);
+    int ready = 0;
+    try {
+        ready = posix::WaitForInput(fds, queue_.Empty() ? timeoutMs : 0, "the Wayland compositor");
+    } catch (const EWindowSystemError&) {
+        wl_display_cancel_read(display);
+        throw;
+    }
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(display) < 0) {
             Lost();

@@ -64,11 +64,13 @@ class TWaylandWindowSystem final : public TWindowSystem {
     void Flush();
     [[noreturn]] void Lost() const;
 
+    // First: a signal while the compositor is slow to answer the start-up's round trips still
+    // ends the program through its loop, with status 0.
+    posix::TSignalWatch signals_;
     TWlPtr<wl_display> display_;
     TEventQueue queue_;
     TInput input_; // before the registry and the windows, whose callbacks reach it
     std::unique_ptr<TRegistry> registry_;
-    posix::TSignalWatch signals_;
     std::map<THandle, std::unique_ptr<TWindow>> windows_;
     errorbox::TErrorBoxLoader<errorbox::TErrorBoxFaceApi> boxes_;
     TNoRasterTarget noTarget_;

@@ -1,5 +1,7 @@
 #include "forms/win32/Foreground.h"
 
+#include "forms/win32/TestBreaks.h"
+
 namespace forms::win32 {
 
 namespace {
@@ -19,6 +21,10 @@ constexpr UINT KeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 } // namespace
 
 bool BringToFront(HWND window) {
+    if constexpr (BreakForeground) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        return false;
+    }
     StayInFront(window);
     ShowWindow(window, SW_SHOW);
     if (GetForegroundWindow() == window ||
@@ -35,19 +41,40 @@ bool BringToFront(HWND window) {
 }
 
 void StayInFront(HWND window) {
-    if (!Topmost(window)) {
+    if (!BreakForeground && !Topmost(window)) {
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, KeepPlace);
     }
 }
 
-void StepBehind(HWND window, HWND activated) {
-    if (activated == nullptr || OfThisProgram(activated) || !Topmost(window)) {
-        return;
+TStepBehind StepBehindPlace(bool activatedKnown, bool activatedOurs, bool activatedTopmost) {
+    if (!activatedKnown) {
+        return TStepBehind::TopOfNormal;
+    }
+    if (activatedOurs) {
+        return TStepBehind::Stay;
     }
     // Placed after a window that is not topmost, a topmost window loses topmost; after a
     // topmost one (Task Manager kept on top) it would stay topmost, so it goes to the top of
     // the windows that are not.
-    SetWindowPos(window, Topmost(activated) ? HWND_NOTOPMOST : activated, 0, 0, 0, 0, KeepPlace);
+    return activatedTopmost ? TStepBehind::TopOfNormal : TStepBehind::AfterIt;
+}
+
+void StepBehind(HWND window, HWND activated) {
+    if (!Topmost(window)) {
+        return;
+    }
+    const bool known = activated != nullptr;
+    switch (
+        StepBehindPlace(known, known && OfThisProgram(activated), known && Topmost(activated))) {
+    case TStepBehind::Stay:
+        break;
+    case TStepBehind::AfterIt:
+        SetWindowPos(window, activated, 0, 0, 0, 0, KeepPlace);
+        break;
+    case TStepBehind::TopOfNormal:
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, KeepPlace);
+        break;
+    }
 }
 
 } // namespace forms::win32

@@ -23,7 +23,18 @@ bool BringToFront(HWND window);
 // The window was activated: above the task bar and every other window.
 void StayInFront(HWND window);
 // The window lost activation to activated: behind it, unless that is one of this program's
-// own windows (an error box) or no window at all.
+// own windows (an error box). Windows may not say which window it is (null: one of another
+// thread, or none yet), and that is another program's too.
 void StepBehind(HWND window, HWND activated);
+
+// Where a topmost window goes when it loses activation.
+enum class TStepBehind {
+    Stay,        // to a window of this program: it stays topmost
+    AfterIt,     // right behind the activated window, which is not topmost
+    TopOfNormal, // not topmost, at the top of the windows that are not (the activated window
+                 // is topmost, or unknown)
+};
+[[nodiscard]] TStepBehind StepBehindPlace(bool activatedKnown, bool activatedOurs,
+                                          bool activatedTopmost);
 
 } // namespace forms::win32

@@ -4,6 +4,7 @@
 #include "forms/win32/InputMapping.h"
 #include "forms/win32/PrimaryMonitor.h"
 #include "forms/win32/Rects.h"
+#include "forms/win32/TestBreaks.h"
 #include "forms/win32/Win32WindowSystem.h"
 
 #include <imm.h>
@@ -55,12 +56,15 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
             RECT area{};
             GetUpdateRect(hwnd, &area, FALSE);
             queue_.Push(TEvent::Paint(handle, RectOf(area)));
-        } else { // from a loop not ours (the entry's menu): erased, and no more
-            PAINTSTRUCT ps{};
-            ::BeginPaint(hwnd, &ps);
-            ::EndPaint(hwnd, &ps);
+        } else { // from a loop not ours (the entry's menu, a modal loop): the last picture
+            PaintFromOtherLoop(*window);
         }
         return 0;
+
+    case WM_GETICON:
+        // The task bar and Alt+Tab ask the window first; a shell that asks only the window
+        // would show a blank entry with the class's icons alone.
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? icon_ : smallIcon_);
 
     case WM_MOUSEACTIVATE:
         // The press that activates the form is delivered like any other, also when Windows
@@ -91,6 +95,10 @@ LRESULT TWin32WindowSystem::Translate(HWND hwnd, UINT message, WPARAM wParam, LP
 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+        if (BreakTab && wParam == VK_TAB) {
+            queue_.Push(TEvent::Close(handle));
+            return 0;
+        }
         const UINT imeKey = wParam == VK_PROCESSKEY ? ImmGetVirtualKey(hwnd) : 0;
         if (const auto key = KeyOf(wParam, imeKey)) {
             queue_.Push(TEvent::KeyDown(handle, *key, KeyShiftStateOf(HeldModifiers())));

@@ -5,6 +5,7 @@
 #include "forms/win32/Foreground.h"
 #include "forms/win32/PrimaryMonitor.h"
 #include "forms/win32/Rects.h"
+#include "forms/win32/TestBreaks.h"
 #include "forms/win32/Utf16.h"
 
 #include <algorithm>
@@ -62,8 +63,10 @@ TWin32WindowSystem::TWin32WindowSystem()
     // VK_PROCESSKEY (so a plain Tab stays a Tab), and no composition window opens over the
     // pattern. It has to come before the thread's first window.
     ImmDisableIME(GetCurrentThreadId());
-    icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON);
+    if constexpr (!BreakTaskBarEntry) {
+        icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
+        smallIcon_ = LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON);
+    }
     Register(instance_, FormProc, icon_, smallIcon_);
 }
 
@@ -127,16 +130,19 @@ bool TWin32WindowSystem::AnyFormShown() const {
 // entry's menu and its minimize on click; without a caption nothing of them is drawn.
 THandle TWin32WindowSystem::CreateWindow(const TWindowParams& params) {
     const TRect bounds = params.Maximized ? PrimaryMonitor() : params.Bounds;
-    const std::wstring title = Utf16Of(params.Title);
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, FormClass, title.c_str(),
-                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
-                                bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), nullptr,
-                                nullptr, instance_, this);
+    const std::wstring title = BreakTaskBarEntry ? std::wstring() : Utf16Of(params.Title);
+    HWND hwnd = CreateWindowExW(
+        BreakTaskBarEntry ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW, FormClass, title.c_str(),
+        WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, bounds.Left, bounds.Top,
+        bounds.Width(), bounds.Height(), nullptr, nullptr, instance_, this);
     if (hwnd == nullptr) {
         throw EWindowSystemError("cannot create a window");
     }
     const THandle handle = next_++;
-    windows_[handle] = {hwnd, params.Background, params.Maximized};
+    TWindow& window = windows_[handle];
+    window.Hwnd = hwnd;
+    window.Background = params.Background;
+    window.Maximized = params.Maximized;
     return handle;
 }
 
@@ -188,6 +194,7 @@ TSize TWin32WindowSystem::ClientSize(THandle window) const {
 
 void TWin32WindowSystem::SetBackground(THandle window, TColor rgb) {
     if (TWindow* w = Find(window)) {
+        w->LastPaint.Current = w->LastPaint.Current && w->Background == rgb;
         w->Background = rgb;
     }
 }
@@ -195,7 +202,8 @@ void TWin32WindowSystem::SetBackground(THandle window, TColor rgb) {
 // Windows erases and sends WM_PAINT once nothing else is waiting, which the loop turns into
 // the Paint event: invalidations made back to back show as one repaint.
 void TWin32WindowSystem::Erase(THandle window, const TRect& area) {
-    if (const TWindow* w = Find(window)) {
+    if (TWindow* w = Find(window)) {
+        w->LastPaint.Current = false;
         const RECT r = WinRectOf(area);
         InvalidateRect(w->Hwnd, &r, TRUE);
     }
@@ -209,16 +217,36 @@ TRasterTarget& TWin32WindowSystem::BeginPaint(THandle window) {
     }
     painting_ = w->Hwnd;
     HDC dc = ::BeginPaint(painting_, &paint_); // erases first, through WM_ERASEBKGND
-    target_.Bind(dc, ClientSize(window));
+    w->LastPaint = {};
+    w->LastPaint.Size = ClientSize(window);
+    target_.Bind(dc, w->LastPaint.Size, &w->LastPaint);
     return target_;
 }
 
-void TWin32WindowSystem::EndPaint(THandle /*window*/) {
+void TWin32WindowSystem::EndPaint(THandle window) {
     target_.Bind(nullptr, {});
     if (painting_ != nullptr) {
         ::EndPaint(painting_, &paint_);
+        if (TWindow* w = Find(window); w != nullptr && w->Hwnd == painting_) {
+            w->LastPaint.Current = true;
+        }
         painting_ = nullptr;
     }
+}
+
+void TWin32WindowSystem::PaintFromOtherLoop(TWindow& window) {
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(window.Hwnd, &ps); // erases, through WM_ERASEBKGND
+    const TPaintRecord& last = window.LastPaint;
+    RECT client{};
+    GetClientRect(window.Hwnd, &client);
+    if (last.Current &&
+        last.Size == TSize{client.right - client.left, client.bottom - client.top}) {
+        Replay(dc, last);
+    } else {
+        window.RepaintDue = true;
+    }
+    ::EndPaint(window.Hwnd, &ps);
 }
 
 void TWin32WindowSystem::ReleaseCapture() {
@@ -230,6 +258,12 @@ void TWin32WindowSystem::ReleaseCapture() {
 // loopPaint_ (one from another loop is dispatched). No TranslateMessage: characters are not wanted,
 // and without them Alt+letter neither beeps nor opens a menu.
 bool TWin32WindowSystem::PumpOne() {
+    for (auto& [handle, window] : windows_) {
+        if (window.RepaintDue) {
+            window.RepaintDue = false;
+            InvalidateRect(window.Hwnd, nullptr, TRUE);
+        }
+    }
     MSG msg{};
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) {
         return false;

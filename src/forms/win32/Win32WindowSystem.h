@@ -5,6 +5,7 @@
 #include "forms/win32/DisplayRequired.h"
 #include "forms/win32/ErrorBoxThread.h"
 #include "forms/win32/GdiTarget.h"
+#include "forms/win32/PaintRecord.h"
 #include "forms/win32/WinApi.h"
 
 #include <map>
@@ -45,6 +46,10 @@ class TWin32WindowSystem final : public TWindowSystem {
         HWND Hwnd = nullptr;
         TColor Background = 0;
         bool Maximized = false;
+        TPaintRecord LastPaint;
+        // A WM_PAINT from another loop came while a paint of ours was due: asked again once
+        // this loop runs, as that one validated the window.
+        bool RepaintDue = false;
     };
 
     // Posted to this thread by an error box's thread when the user has dismissed the box.
@@ -61,6 +66,7 @@ class TWin32WindowSystem final : public TWindowSystem {
     // Visible and not minimized: someone may be looking at it.
     [[nodiscard]] bool AnyFormShown() const;
     [[nodiscard]] bool PumpOne();
+    void PaintFromOtherLoop(TWindow& window);
 
     HINSTANCE instance_ = nullptr;
     HICON icon_ = nullptr;

@@ -1,6 +1,7 @@
 #include "forms/x11/X11WindowSystem.h"
 
 #include "forms/Exception.h"
+#include "forms/posix/WaitForInput.h"
 #include "forms/x11/ArrowCursor.h"
 #include "forms/x11/InputMapping.h"
 #include "forms/x11/RandrOutputs.h"
@@ -11,8 +12,6 @@
 #include "forms/xkb/Keys.h"
 
 #include <array>
-#include <cerrno>
-#include <poll.h>
 
 namespace forms::x11 {
 
@@ -196,9 +195,7 @@ TEvent TX11WindowSystem::WaitEvent() {
             return *event;
         }
         std::array<pollfd, 2> fds{{{connection_.Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-            throw EWindowSystemError("cannot wait for the X server");
-        }
+        (void)posix::WaitForInput(fds, -1, "the X server");
     }
 }
 

@@ -92,4 +92,9 @@ bool CheckTable::AllPassed() const {
                         [](const Row& row) { return row.Outcome == Result::Fail; });
 }
 
+bool CheckTable::AllChecked() const {
+    return std::none_of(rows_.begin(), rows_.end(),
+                        [](const Row& row) { return row.Outcome == Result::NotChecked; });
+}
+
 } // namespace kit

@@ -28,6 +28,8 @@ class CheckTable {
 
     void Print() const;
     [[nodiscard]] bool AllPassed() const;
+    // No row is NOT CHECKED: for a run on a platform that must be able to make every check.
+    [[nodiscard]] bool AllChecked() const;
 
   private:
     enum class Result { Pass, Fail, NotChecked };

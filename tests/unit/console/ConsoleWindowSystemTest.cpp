@@ -2,6 +2,7 @@
 // into the frame and when it shows it, and what the devices' input becomes.
 #include "forms/console/ConsoleWindowSystem.h"
 
+#include "NoDescriptors.h"
 #include "forms/Exception.h"
 #include "forms/console/FrameTarget.h"
 
@@ -223,6 +224,18 @@ TEST_F(ConsoleWindowSystem, ALostDisplayEndsTheLoopWithItsReason) {
         FAIL() << "no error";
     } catch (const EWindowSystemError& error) {
         EXPECT_STREQ(error.what(), "lost the display /dev/dri/card0");
+    }
+}
+
+TEST_F(ConsoleWindowSystem, AWaitTheKernelRefusesEndsTheLoopWithItsReason) {
+    (void)ShownWindow(clBlack);
+    ASSERT_TRUE(system.PollEvent());
+    const auto thrown = ThrownWithoutDescriptors([&] { (void)system.WaitEvent(); });
+    ASSERT_TRUE(thrown) << "no error";
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const EWindowSystemError& error) {
+        EXPECT_STREQ(error.what(), "cannot wait for the console's devices: Invalid argument");
     }
 }
 

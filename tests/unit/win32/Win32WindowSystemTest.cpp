@@ -99,4 +99,77 @@ TEST(Win32WindowSystem, AMaximizedFormStaysOverThePrimaryMonitor) {
     EXPECT_EQ(WindowRect(maximized), monitor) << Describe(WindowRect(maximized));
 }
 
+// Windows may leave out which window took the activation (another thread's): the form is
+// then behind it all the same, not topmost over the window the user switched to.
+TEST(Win32WindowSystem, ActivationLostToAWindowNotNamedEndsTopmost) {
+    SKIP_WITHOUT_DISPLAY();
+    TWin32WindowSystem system;
+    system.ShowWindow(system.CreateWindow(Params("shown", true)));
+    HWND shown = HwndOf(L"shown");
+    const auto topmost = [&] {
+        return (GetWindowLongPtrW(shown, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    ASSERT_TRUE(topmost());
+    SendMessageW(shown, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(topmost());
+    SendMessageW(shown, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(topmost());
+}
+
+// Paints as the form does when this system's loop hands it a Paint: two white lines on black.
+void PaintLines(TWin32WindowSystem& system, THandle form) {
+    TRasterTarget& target = system.BeginPaint(form);
+    const TRect lines[] = {{10, 0, 11, 245}, {0, 20, 362, 21}};
+    target.FillRects(clWhite, lines);
+    system.EndPaint(form);
+}
+
+// A WM_PAINT that a loop not ours dispatches (the task-bar entry's menu, a modal loop), as
+// the test's own loop does here.
+void RepaintFromAnotherLoop(HWND hwnd) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    MSG msg{};
+    while (PeekMessageW(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE) != FALSE) {
+        DispatchMessageW(&msg);
+    }
+}
+
+TEST(Win32WindowSystem, APaintFromAnotherLoopShowsTheLastPictureWhole) {
+    SKIP_WITHOUT_DISPLAY();
+    TWin32WindowSystem system;
+    const THandle form = system.CreateWindow(Params("painted", false));
+    system.SetBackground(form, clBlack);
+    system.ShowWindow(form);
+    HWND hwnd = HwndOf(L"painted");
+    while (const auto event = system.PollEvent()) {
+        if (event->Kind == TEventKind::Paint) {
+            PaintLines(system, form);
+        }
+    }
+    const auto pixel = [&](int x, int y) {
+        HDC dc = GetDC(hwnd);
+        const COLORREF rgb = GetPixel(dc, x, y);
+        ReleaseDC(hwnd, dc);
+        return rgb;
+    };
+    ASSERT_EQ(pixel(10, 100), clWhite);
+
+    RepaintFromAnotherLoop(hwnd);
+    EXPECT_EQ(pixel(10, 100), clWhite) << "the column";
+    EXPECT_EQ(pixel(200, 20), clWhite) << "the row";
+    EXPECT_EQ(pixel(200, 100), clBlack) << "the background";
+    EXPECT_FALSE(system.PollEvent()) << "nothing more to paint";
+
+    // A step asked for a new picture that this loop has not painted yet: the other loop shows
+    // the new background alone, and this loop paints the whole picture when it runs again.
+    system.SetBackground(form, clRed);
+    system.Erase(form, {0, 0, 362, 245});
+    RepaintFromAnotherLoop(hwnd);
+    EXPECT_EQ(pixel(10, 100), clRed);
+    const auto event = system.PollEvent();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->Kind, TEventKind::Paint);
+    EXPECT_EQ(event->Area, (TRect{0, 0, 362, 245}));
+}
+
 } // namespace

@@ -38,6 +38,15 @@ void Send(std::vector<INPUT> inputs) {
 
 void Click(POINT at, TButton button, int times) {
     kit::Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
+    // SendInput names the physical buttons: with the buttons swapped for a left hand, the
+    // right one is what Windows delivers as the left button's messages.
+    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    TButton physical = button;
+    if (swapped && button == TButton::Left) {
+        physical = TButton::Right;
+    } else if (swapped && button == TButton::Right) {
+        physical = TButton::Left;
+    }
     const auto flags = [](TButton which) -> std::pair<DWORD, DWORD> {
         switch (which) {
         case TButton::Left:
@@ -49,7 +58,7 @@ void Click(POINT at, TButton button, int times) {
         default:
             return {MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP};
         }
-    }(button);
+    }(physical);
     const DWORD data = button == TButton::X1 ? XBUTTON1 : button == TButton::X2 ? XBUTTON2 : 0;
     // One batch: well inside the double-click time and without moving.
     std::vector<INPUT> inputs;

@@ -1,10 +1,14 @@
 // Proves on Windows itself, through Win32 alone, what a user of veskora.exe relies on: started
 // as Explorer starts it and from a console, it takes the foreground, covers the primary monitor
-// above the task bar and shows screen 0 exact; then the kit's table of checks every platform
-// runs (tests/e2e/kit), on the Windows back-end (WinBackend.h): the screens, the buttons, Tab,
-// a closing key, minimize and restore, the close, log-off. The kit's check table reports;
-// NOT CHECKED where this Windows cannot show the fact. Exit status 1 when any check failed.
-//   veskora-windows-driver.exe [PATH\veskora.exe]   (default: veskora.exe beside the driver)
+// above the task bar and shows screen 0 exact, its task-bar entry is the program's, and it
+// gives the foreground back to a window clicked in front of it and takes it again on a click;
+// then the kit's table of checks every platform runs (tests/e2e/kit), on the Windows back-end
+// (WinBackend.h): the screens, the buttons, Tab, a closing key, minimize and restore, the
+// close, log-off. Every start is made by the foreground program, as a user's is: the driver's
+// own window is clicked first. The kit's check table reports; NOT CHECKED where this Windows
+// cannot show the fact. Exit status 1 when any check failed.
+//   veskora-windows-driver.exe [--all-checked] [PATH\veskora.exe]
+// (default: veskora.exe beside the driver; --all-checked: NOT CHECKED fails the run as well)
 #include "Checks.h"
 #include "Screen.h"
 #include "WinBackend.h"
@@ -18,6 +22,7 @@
 #include <shellapi.h>
 #include <span>
 #include <string>
+#include <string_view>
 
 using namespace driver;
 
@@ -39,37 +44,64 @@ void BecomeDpiAware() {
     }
 }
 
-std::wstring ProgramPath() {
+struct TArguments {
+    std::wstring Program;
+    bool AllChecked = false; // NOT CHECKED fails the run too
+};
+
+TArguments Arguments() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::wstring path;
-    if (args != nullptr && count >= 2) {
-        path = std::span(args, static_cast<std::size_t>(count))[1];
-    } else {
+    TArguments parsed;
+    std::wstring& path = parsed.Program;
+    for (const wchar_t* arg : std::span(args, args != nullptr ? static_cast<std::size_t>(count) : 0)
+                                  .subspan(args != nullptr && count > 0 ? 1 : 0)) {
+        if (std::wstring_view(arg) == L"--all-checked") {
+            parsed.AllChecked = true;
+        } else {
+            path = arg;
+        }
+    }
+    if (path.empty()) {
         std::wstring self(MAX_PATH, L'\0');
         self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
         path = self.substr(0, self.find_last_of(L"\\/") + 1) + L"veskora.exe";
     }
     LocalFree(args);
-    return path;
+    return parsed;
 }
 
-// What only Windows shows, on one start as Explorer starts it: the foreground, the monitor
-// covered, the task bar below, screen 0 exact.
-void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor) {
+// The driver as the user's foreground program, as after a click on it: what starts Veskora.
+void AddOwnWindowClick(kit::CheckTable& table, const TOwnWindow& own, const char* when) {
+    table.Run(std::string("the driver's own window, clicked (SendInput), is the foreground "
+                          "window ") +
+                  when,
+              [&] { own.ClickToFront(); });
+}
+
+// What only Windows shows, on one start as Explorer starts it: the foreground and topmost, the
+// task-bar entry, the monitor covered, the task bar below, screen 0 exact.
+void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor,
+                       const TOwnWindow& own) {
+    AddOwnWindowClick(table, own, "before the start as Explorer starts it");
     std::optional<kit::Run> run;
     TWinDriver* driver = nullptr;
-    table.Run("started as Explorer starts it (ShellExecuteEx): its window is the foreground "
-              "window",
+    table.Run("started as Explorer starts it (ShellExecuteEx) by the foreground program: its "
+              "window is the foreground window, topmost",
               [&] {
                   auto started = std::make_unique<TWinDriver>(exe, TStart::AsExplorer, monitor);
                   driver = started.get();
                   run.emplace(std::move(started));
-                  ExpectForeground(driver->Veskora(), driver->Window());
+                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
               });
     if (driver == nullptr) {
         return; // nothing below can be seen without its window
     }
+    table.Run("its task-bar entry, read from its window: unowned, WS_EX_APPWINDOW and no "
+              "WS_EX_TOOLWINDOW, titled \"Veskora\"",
+              [&] { ExpectTaskBarEntry(driver->Window()); });
+    table.Run("its task-bar entry's icons: both answered by WM_GETICON",
+              [&] { ExpectIconsAnswered(driver->Window()); });
     table.Run("its window covers the primary monitor's rcMonitor exactly",
               [&] { ExpectCoversMonitor(driver->Window(), monitor); });
     table.Run("its window lies above the task bar (Shell_TrayWnd) in z-order",
@@ -78,26 +110,58 @@ void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RE
               [&] { (void)run->ExpectPattern(); });
 }
 
-void AddConsoleChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor) {
-    table.Run("started from a console (CreateProcess): the foreground window, the primary "
-              "monitor covered, screen 0 exact",
+// On one start from a console: the foreground and topmost, given up to another window clicked
+// in front and taken back by a click, and the end of the session.
+void AddConsoleChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor,
+                      const TOwnWindow& own) {
+    AddOwnWindowClick(table, own, "before the start from a console");
+    std::optional<kit::Run> run;
+    TWinDriver* driver = nullptr;
+    table.Run("started from a console (CreateProcess) by the foreground program: its window is "
+              "the foreground window, topmost",
               [&] {
                   auto started = std::make_unique<TWinDriver>(exe, TStart::FromConsole, monitor);
-                  TWinDriver& driver = *started;
-                  kit::Run run(std::move(started));
-                  ExpectForeground(driver.Veskora(), driver.Window());
-                  ExpectCoversMonitor(driver.Window(), monitor);
-                  (void)run.ExpectPattern();
-                  driver.EndSession();
-                  run.ExpectEnd(0, "log-off");
+                  driver = started.get();
+                  run.emplace(std::move(started));
+                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
               });
+    if (driver == nullptr) {
+        return;
+    }
+    table.Run("from the console too it covers the primary monitor and shows screen 0", [&] {
+        ExpectCoversMonitor(driver->Window(), monitor);
+        (void)run->ExpectPattern();
+    });
+    table.Run("another window put in front and clicked: Veskora is no longer topmost over it",
+              [&] { ExpectClickInFrontStepsBehind(own, driver->Window()); });
+    table.Run("a click on Veskora then brings it back: the foreground window, topmost",
+              [&] { ExpectFirstClickActivates(driver->Veskora(), driver->Window(), monitor); });
+    table.Run("log-off (WM_QUERYENDSESSION, WM_ENDSESSION) ends it with status 0 from inside", [&] {
+        driver->EndSession();
+        run->ExpectEnd(0, "log-off");
+    });
+}
+
+// The kit's table, as on every other platform (every closing key runs on the wine suites),
+// but for the error box: that needs the throwing build, which the driver is not given (the
+// wine suites, tests/wine, check it), and a row NOT CHECKED on every Windows would fail every
+// run with --all-checked.
+void AddKitChecks(kit::CheckTable& table, TWinBackend& windows) {
+    kit::AddFirstFrameCheck(table, windows);
+    kit::AddWalkCheck(table, windows);
+    kit::AddButtonChecks(table, windows);
+    kit::AddTabCheck(table, windows);
+    kit::AddClosingKeyChecks(table, windows, kit::KeyRuns::First);
+    kit::AddWindowManagerChecks(table, windows);
+    kit::AddEndOfSessionCheck(table, windows);
 }
 
 } // namespace
 
 int main() {
     BecomeDpiAware();
-    const std::wstring exe = ProgramPath();
+    const TArguments arguments = Arguments();
+    const std::wstring& exe = arguments.Program;
     kit::CheckTable table("veskora-windows-driver");
     RECT monitor{};
     try {
@@ -112,13 +176,23 @@ int main() {
                 monitor.top);
     table.Run("veskora.exe holds its icon at 16, 20, 24, 32, 40, 48, 64 and 256 pixels",
               [&] { ExpectIconSizes(exe); });
-    // The kit's table, as on every other platform (every closing key runs on the wine suites);
-    // first, so that the first frame's screen from before is the desktop with nothing of ours
-    // on it.
-    TWinBackend windows(exe, monitor);
-    kit::AddCommonChecks(table, windows, kit::KeyRuns::First);
-    AddExplorerChecks(table, exe, monitor);
-    AddConsoleChecks(table, exe, monitor);
+    std::optional<TOwnWindow> own;
+    try {
+        own.emplace(monitor);
+    } catch (const std::exception& e) {
+        table.Fail("set-up", e.what());
+        table.Print();
+        return 1;
+    }
+    // The kit's checks first, so that the first frame's screen from before is the desktop
+    // with no Veskora of ours on it.
+    TWinBackend windows(exe, monitor, *own);
+    AddKitChecks(table, windows);
+    AddExplorerChecks(table, exe, monitor, *own);
+    AddConsoleChecks(table, exe, monitor, *own);
+    if (arguments.AllChecked && !table.AllChecked()) {
+        table.Fail("--all-checked: every check made", "a check above is NOT CHECKED");
+    }
     table.Print();
     return table.AllPassed() ? 0 : 1;
 }

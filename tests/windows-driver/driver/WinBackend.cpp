@@ -39,12 +39,18 @@ POINT TWinDriver::Middle() const {
     return POINT{(monitor_.left + monitor_.right) / 2, (monitor_.top + monitor_.bottom) / 2};
 }
 
+void TWinDriver::ExpectRunningBefore(const char* input) const {
+    kit::Expect(veskora_.Running(),
+                std::string("veskora.exe had already ended before the ") + input);
+}
+
 void TWinDriver::AwaitReady() {
     // SendInput goes to the foreground window: input reaches it once it is that.
     ExpectForeground(veskora_, Window());
 }
 
 void TWinDriver::Press(kit::Button button) {
+    ExpectRunningBefore("press");
     AwaitReady();
     switch (button) {
     case kit::Button::Left:
@@ -69,6 +75,7 @@ void TWinDriver::Press(kit::Button button) {
 }
 
 void TWinDriver::DoubleClick(kit::Button button) {
+    ExpectRunningBefore("double click");
     AwaitReady();
     kit::Expect(button == kit::Button::Left || button == kit::Button::Right,
                 "a double click of the left or right button only");
@@ -76,6 +83,7 @@ void TWinDriver::DoubleClick(kit::Button button) {
 }
 
 void TWinDriver::Tap(const std::vector<kit::Key>& chord) {
+    ExpectRunningBefore("key");
     AwaitReady();
     std::vector<WORD> keys;
     keys.reserve(chord.size());
@@ -86,6 +94,7 @@ void TWinDriver::Tap(const std::vector<kit::Key>& chord) {
 }
 
 void TWinDriver::Hold(const kit::Key& key, std::chrono::milliseconds held) {
+    ExpectRunningBefore("key");
     AwaitReady();
     const WORD virtualKey = VirtualKeyOf(key);
     Key(virtualKey, true);
@@ -135,10 +144,13 @@ void TWinDriver::EndSession() {
 }
 
 std::unique_ptr<kit::Driver> TWinBackend::Start(kit::Program /*program*/) {
+    own_.ClickToFront();
     return std::make_unique<TWinDriver>(exe_, TStart::AsExplorer, monitor_);
 }
 
+// With the driver's window as the start leaves it: clicked, in front.
 xharness::Image TWinBackend::EmptyScreen() {
+    own_.ClickToFront();
     return Capture(monitor_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OwnWindow.h"
 #include "Veskora.h"
 #include "kit/Driver.h"
 
@@ -35,16 +36,23 @@ class TWinDriver : public kit::Driver {
 
   private:
     [[nodiscard]] POINT Middle() const;
+    // Input for a program that has already ended would go to whatever is in front, and its
+    // status would pass for what the input should have done.
+    void ExpectRunningBefore(const char* input) const;
 
     TVeskora veskora_;
     RECT monitor_;
     HWND window_ = nullptr;
 };
 
-// veskora.exe on this Windows' primary monitor, started as Explorer starts it.
+// veskora.exe on this Windows' primary monitor, started as Explorer starts it by the
+// foreground program: before each start the driver's own window is clicked, as a user clicks
+// the desktop or a folder before starting a program (Windows hands the foreground on only from
+// the foreground program).
 class TWinBackend : public kit::Backend {
   public:
-    TWinBackend(std::wstring exe, const RECT& monitor) : exe_(std::move(exe)), monitor_(monitor) {}
+    TWinBackend(std::wstring exe, const RECT& monitor, const TOwnWindow& own)
+        : exe_(std::move(exe)), monitor_(monitor), own_(own) {}
 
     [[nodiscard]] std::string Name() const override { return "Windows"; }
     [[nodiscard]] std::unique_ptr<kit::Driver> Start(kit::Program program) override;
@@ -54,6 +62,7 @@ class TWinBackend : public kit::Backend {
   private:
     std::wstring exe_;
     RECT monitor_;
+    const TOwnWindow& own_;
 };
 
 // The virtual key of an XKB keysym name the kit's key list uses ("Tab", "Shift_L", "q").
