@@ -2,6 +2,7 @@
 #include "WaylandProgram.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "kit/Driver.h"
 #include "xharness/Wait.h"
 
 #include <csignal>
@@ -12,6 +13,21 @@
 namespace wayland_e2e {
 
 namespace {
+
+// Built with the sanitizers, as the program under test then is: their run time needs
+// descriptors of its own to check a program (a pipe to learn whether memory can be read), so
+// with none allowed it reports the program falsely. The plain build proves that row.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
 
 // Blocked in a wait: poll or ppoll, as /proc tells (the compositor has not answered yet).
 [[nodiscard]] bool Waiting(pid_t pid) {
@@ -78,6 +94,9 @@ void AddLostChecks(kit::CheckTable& table, const WaylandContext& context) {
     Sway sway;
     VirtualPointer pointer;
     table.Run("a wait the kernel refuses: status 1 and one line, no spinning", [&] {
+        if (Sanitized) {
+            throw kit::NotChecked("the sanitizers cannot check a program that may open nothing");
+        }
         WaylandProgram refused(sway, &pointer, context.Program, context.Width, context.Height);
         (void)refused.ExpectFirstFrame();
         // No descriptor allowed: its next poll() fails with EINVAL, which a pointer move wakes.
