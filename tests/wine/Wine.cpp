@@ -11,6 +11,8 @@ namespace {
 
 // A run that dies without ending its server leaves it only this long after its last client.
 constexpr const char* Persistence = "-p60";
+// What wineserver's start says when a server already holds the prefix.
+constexpr int AlreadyRunning = 2;
 
 } // namespace
 
@@ -20,12 +22,25 @@ Wine::Wine(std::filesystem::path prefix, std::string display)
         throw std::runtime_error("no Wine prefix at " + prefix_.string() +
                                  " (made by the wine_prefix test)");
     }
-    Server(Persistence);
+    // A server left holding the prefix (by a run that died, or started by a client with
+    // Debian's default of no persistence) is not the run's: it serves another display, or
+    // ends whenever no Windows program runs, and a program started then ends at once with
+    // status 1. So it goes, and the run's own persistent server takes its place.
+    int started = Server(Persistence);
+    if (started == AlreadyRunning) {
+        (void)Server("-k");
+        started = Server(Persistence);
+    }
+    if (started != 0) {
+        throw std::runtime_error("wineserver " + std::string(Persistence) + " for " +
+                                 prefix_.string() + " ended with status " +
+                                 std::to_string(started));
+    }
 }
 
 Wine::~Wine() {
     try {
-        Server("-k");
+        (void)Server("-k");
     } catch (...) { // NOLINT(bugprone-empty-catch): nothing left to end
     }
 }
@@ -48,7 +63,7 @@ xharness::Environment Wine::Env() const {
     return env;
 }
 
-void Wine::Server(const std::string& option) const {
+int Wine::Server(const std::string& option) const {
     xharness::ProcessLaunch launch;
     launch.Path = xharness::FindExecutable("wineserver");
     launch.Args = {option};
@@ -58,6 +73,7 @@ void Wine::Server(const std::string& option) const {
     if (!server.WaitExit(std::chrono::seconds(30))) {
         throw std::runtime_error("wineserver " + option + " did not return within 30 s");
     }
+    return server.Status()->Exited ? server.Status()->Code : -1;
 }
 
 kit::ProgramCommand Wine::Command(const std::filesystem::path& exe,

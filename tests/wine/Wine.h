@@ -49,7 +49,8 @@ class Wine {
 
   private:
     [[nodiscard]] xharness::Environment Env() const;
-    void Server(const std::string& option) const;
+    // wineserver with option, to its return; its status (-1 when a signal ended it).
+    [[nodiscard]] int Server(const std::string& option) const;
 
     std::filesystem::path prefix_;
     std::string display_;

@@ -251,18 +251,46 @@ void WineDriver::AwaitErrorBox() {
     box_ = boxes[0];
 }
 
+void WineDriver::AwaitBoxFocused() {
+    // A press on the window behind the box has Wine hand the focus back to the box; a click
+    // on OK made while that is under way was seen lost on a loaded machine. Once the box holds
+    // the focus and has answered a ping sent after it came, the click reaches it.
+    if (!Desktop().HasWindowManager()) {
+        return;
+    }
+    const auto& x = Desktop().X();
+    xcb_window_t box = XCB_WINDOW_NONE;
+    const bool focused = xharness::WaitUntil(
+        [&] {
+            const auto focus = x.InputFocus();
+            if (focus <= XCB_INPUT_FOCUS_POINTER_ROOT ||
+                xharness::TopLevelAncestor(x, focus) == xharness::TopLevelAncestor(x, Window())) {
+                return false;
+            }
+            box = ClientOf(x, focus);
+            return true;
+        },
+        kit::StateBound);
+    kit::Expect(focused,
+                "the box never got the focus; it is on window " + std::to_string(x.InputFocus()));
+    kit::Expect(AnswersPing(Desktop().Server().Display(), box),
+                "the box's window " + std::to_string(box) + " did not answer _NET_WM_PING");
+}
+
 void WineDriver::DismissErrorBox() {
+    AwaitBoxFocused();
     Desktop().Pointer().MovePointer(box_.OkX, box_.OkY);
     Desktop().Pointer().Click(1);
     Desktop().SyncWindowManager();
     std::vector<Box> boxes;
-    kit::Expect(xharness::WaitUntil(
-                    [&] {
-                        boxes = Boxes(wine_, builds_);
-                        return boxes.empty();
-                    },
-                    kit::StateBound, std::chrono::milliseconds(50)),
-                "after OK: " + Describe(boxes));
+    const bool gone = xharness::WaitUntil(
+        [&] {
+            boxes = Boxes(wine_, builds_);
+            return boxes.empty();
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    // Described after the wait: the boxes still up at its end.
+    kit::Expect(gone, "after OK: " + Describe(boxes));
     ForgetReady(); // the pointer goes back to the middle, the focus back to the window
 }
 

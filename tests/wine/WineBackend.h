@@ -54,6 +54,9 @@ class WineDriver : public e2e::XDriver {
     [[nodiscard]] bool IsProgramWindow(xcb_window_t window) override;
 
   private:
+    // Until the box holds the focus and Wine has handled all that came before.
+    void AwaitBoxFocused();
+
     const Wine& wine_;
     const Builds& builds_;
     Box box_;
