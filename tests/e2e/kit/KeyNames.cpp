@@ -1,7 +1,9 @@
 #include "kit/KeyNames.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <xkbcommon/xkbcommon.h>
 
 namespace kit {
@@ -48,6 +50,25 @@ std::uint32_t EvdevCodeOf(const Key& name) {
         }
     }
     throw std::invalid_argument("no key of a US keyboard gives \"" + name + "\"");
+}
+
+void TapEvdevChord(const std::vector<Key>& chord, const EvdevKeySink& key) {
+    std::vector<std::uint32_t> codes;
+    codes.reserve(chord.size());
+    for (const auto& name : chord) {
+        codes.push_back(EvdevCodeOf(name));
+    }
+    for (const auto code : codes) {
+        key(code, true);
+    }
+    std::for_each(codes.rbegin(), codes.rend(), [&](std::uint32_t code) { key(code, false); });
+}
+
+void HoldEvdevKey(const Key& name, std::chrono::milliseconds held, const EvdevKeySink& key) {
+    const auto code = EvdevCodeOf(name);
+    key(code, true);
+    std::this_thread::sleep_for(held);
+    key(code, false);
 }
 
 } // namespace kit

@@ -2,7 +2,10 @@
 
 #include "kit/Driver.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace kit {
 
@@ -13,5 +16,14 @@ namespace kit {
 // level on a US keyboard, for input paths that take key codes (KWin's fake input, mutter's
 // RemoteDesktop); throws when no key gives it.
 [[nodiscard]] std::uint32_t EvdevCodeOf(const Key& name);
+
+// A key of an input path that takes evdev codes: the code, and whether it goes down or up.
+using EvdevKeySink = std::function<void(std::uint32_t code, bool pressed)>;
+
+// A chord as a hand types it: every key down in order, then up in the reverse order.
+void TapEvdevChord(const std::vector<Key>& chord, const EvdevKeySink& key);
+
+// One key down, held, then up.
+void HoldEvdevKey(const Key& name, std::chrono::milliseconds held, const EvdevKeySink& key);
 
 } // namespace kit

@@ -88,24 +88,13 @@ void KWinDriver::DoubleClick(kit::Button button) {
 
 void KWinDriver::Tap(const std::vector<kit::Key>& chord) {
     AwaitReady();
-    std::vector<std::uint32_t> codes;
-    codes.reserve(chord.size());
-    for (const auto& key : chord) {
-        codes.push_back(kit::EvdevCodeOf(key));
-    }
-    for (const auto code : codes) {
-        input_.Key(code, true);
-    }
-    std::for_each(codes.rbegin(), codes.rend(),
-                  [&](std::uint32_t code) { input_.Key(code, false); });
+    kit::TapEvdevChord(chord, [&](std::uint32_t code, bool pressed) { input_.Key(code, pressed); });
 }
 
 void KWinDriver::Hold(const kit::Key& key, std::chrono::milliseconds held) {
     AwaitReady();
-    const auto code = kit::EvdevCodeOf(key);
-    input_.Key(code, true);
-    std::this_thread::sleep_for(held);
-    input_.Key(code, false);
+    kit::HoldEvdevKey(key, held,
+                      [&](std::uint32_t code, bool pressed) { input_.Key(code, pressed); });
 }
 
 xharness::Image KWinDriver::Screen() {

@@ -75,24 +75,13 @@ void MutterDriver::DoubleClick(kit::Button /*button*/) {
 
 void MutterDriver::Tap(const std::vector<kit::Key>& chord) {
     AwaitReady();
-    std::vector<std::uint32_t> codes;
-    codes.reserve(chord.size());
-    for (const auto& key : chord) {
-        codes.push_back(kit::EvdevCodeOf(key));
-    }
-    for (const auto code : codes) {
-        keys_.Key(code, true);
-    }
-    std::for_each(codes.rbegin(), codes.rend(),
-                  [&](std::uint32_t code) { keys_.Key(code, false); });
+    kit::TapEvdevChord(chord, [&](std::uint32_t code, bool pressed) { keys_.Key(code, pressed); });
 }
 
 void MutterDriver::Hold(const kit::Key& key, std::chrono::milliseconds held) {
     AwaitReady();
-    const auto code = kit::EvdevCodeOf(key);
-    keys_.Key(code, true);
-    std::this_thread::sleep_for(held);
-    keys_.Key(code, false);
+    kit::HoldEvdevKey(key, held,
+                      [&](std::uint32_t code, bool pressed) { keys_.Key(code, pressed); });
 }
 
 xharness::Image MutterDriver::Screen() {
