@@ -1,5 +1,6 @@
 #include "KWinBackend.h"
 
+#include "ProtocolCheck.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
 #include "kit/KeyNames.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <linux/input-event-codes.h>
+#include <regex>
 #include <thread>
 #include <wayland-client-protocol.h>
 
@@ -23,6 +25,16 @@ constexpr std::uint32_t BoxFace = 0xF0F0F0U;
 constexpr auto BoxBound = std::chrono::milliseconds(60000);
 // One wheel step, as a mouse's notch reaches KWin.
 constexpr double WheelStep = 15;
+
+// Whether the client's protocol log holds the event, e.g. "wl_pointer" "enter".
+bool Received(const std::string& log, const std::string& interface, const std::string& event) {
+    return std::regex_search(log, std::regex(interface + "@[0-9]+\\." + event + "\\("));
+}
+
+kit::ProgramCommand WithProtocolLog(kit::ProgramCommand command) {
+    command.Env.Set("WAYLAND_DEBUG", "client");
+    return command;
+}
 
 std::uint32_t ButtonCode(kit::Button button) {
     switch (button) {
@@ -46,7 +58,7 @@ std::uint32_t ButtonCode(kit::Button button) {
 KWinDriver::KWinDriver(FakeInput& input, const KWinScreenshot& screenshot,
                        const kit::ProgramCommand& command, int width, int height)
     : input_(input), screenshot_(screenshot), width_(width), height_(height),
-      process_(kit::StartProgram(command)) {}
+      process_(kit::StartProgram(WithProtocolLog(command))) {}
 
 std::uint32_t KWinDriver::Centre() {
     const auto image = Screen();
@@ -57,10 +69,26 @@ void KWinDriver::AwaitReady() {
     if (ready_) {
         return;
     }
-    // KWin gives a new full-screen window the keyboard; the pointer's motion over it gives it
-    // the pointer.
+    // The screen cannot tell: KWin keeps showing the last run's pattern 0 after its window has
+    // gone, so a press sent then reaches nobody. Only this run's own protocol log says that
+    // its window holds the keyboard (KWin gives it to a new full-screen window) and then,
+    // after the pointer's motion over it, the pointer.
+    AwaitEvent("wl_keyboard", "enter");
     input_.MoveTo(width_ / 2.0, height_ / 2.0);
+    AwaitEvent("wl_pointer", "enter");
     ready_ = true;
+}
+
+void KWinDriver::AwaitEvent(const std::string& interface, const std::string& event) {
+    kit::Expect(xharness::WaitUntil(
+                    [&] {
+                        kit::Expect(process_->Running(),
+                                    "it ended as it started; standard error: " + StandardError());
+                        return Received(process_->StandardError(), interface, event);
+                    },
+                    kit::StateBound, std::chrono::milliseconds(20)),
+                "no " + interface + "." + event + " reached it in " +
+                    std::to_string(kit::StateBound.count() / 1000) + " s");
 }
 
 void KWinDriver::Press(kit::Button button) {
@@ -110,7 +138,7 @@ std::optional<xharness::ExitStatus> KWinDriver::WaitForEnd(std::chrono::millisec
 }
 
 std::string KWinDriver::StandardError() {
-    return process_->StandardError();
+    return compositor_e2e::BesideTheLog(process_->StandardError());
 }
 
 void KWinDriver::EndSession() {

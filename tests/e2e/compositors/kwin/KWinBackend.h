@@ -34,6 +34,8 @@ class KWinDriver : public kit::Driver {
 
   private:
     [[nodiscard]] std::uint32_t Centre();
+    // Waits (bounded) until the program's protocol log shows it received the event.
+    void AwaitEvent(const std::string& interface, const std::string& event);
 
     FakeInput& input_;
     const KWinScreenshot& screenshot_;
