@@ -14,6 +14,14 @@ for pkg in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  # A minimal Debian has no sudo: say what is missing and how to get it, not "command not found".
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: missing Debian packages: ${missing[*]}" >&2
+    echo "install-deps.sh: run this as root (there is no sudo here), or install them as root" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -41,8 +41,21 @@ file_list() {
 newly_installed() { sed -n -E 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n 1; }
 listed() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1" | tr -d '[:blank:]' | sort -u; }
 
+# A user who is not root, on a root that has no sudo: one clear word, nothing installed.
+no_sudo() {
+  local status=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups scripts/run.sh >/results/nosudo.out \
+    2>/results/nosudo.err || status=$?
+  if [ "$status" -ne 0 ] && grep -q "run this as root (there is no sudo here)" /results/nosudo.err; then
+    pass "scripts/run.sh as a user with no sudo says: $(tail -n 1 /results/nosudo.err)"
+  else
+    fail "scripts/run.sh as a user with no sudo: status $status, stderr: $(cat /results/nosudo.err)"
+  fi
+}
+
 build_paths() {
   cd /src || exit 1
+  command -v sudo >/dev/null || no_sudo
   package_list >/results/packages-before
   apt-mark showmanual | sort >/results/manual-before
   local status=0
