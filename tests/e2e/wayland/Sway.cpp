@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 namespace wayland_e2e {
@@ -92,6 +93,12 @@ xharness::Image Sway::GrabArea(int x, int y, int width, int height) const {
 
 std::string Sway::Message(const std::vector<std::string>& args) const {
     return Run("swaymsg", args);
+}
+
+bool Sway::HasWindowOf(pid_t pid) const {
+    static const std::regex Space("[ \n]");
+    const std::string tree = std::regex_replace(Message({"-t", "get_tree"}), Space, "");
+    return std::regex_search(tree, std::regex("\"pid\":" + std::to_string(pid) + "[,}]"));
 }
 
 void Sway::HoldKeyboard() {

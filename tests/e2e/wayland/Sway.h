@@ -31,6 +31,8 @@ class Sway {
 
     // swaymsg with these arguments; its standard output. Throws when it fails.
     [[nodiscard]] std::string Message(const std::vector<std::string>& args) const;
+    // Whether sway's tree holds a window of the process: it is mapped, with its first frame.
+    [[nodiscard]] bool HasWindowOf(pid_t pid) const;
     // wtype with these arguments (a new keyboard each time).
     void Type(const std::vector<std::string>& args) const;
     // Gives the seat a keyboard for as long as this object lives, so that a program started

@@ -67,16 +67,16 @@ void SwayDriver::AwaitReady() {
     if (ready_) {
         return;
     }
-    // The pointer's motion gives the window the pointer's focus once it is there: wait until
-    // the program has drawn over the empty desktop.
-    const std::uint32_t empty = before_.Pixels.front();
+    // The screen cannot tell whose window it shows (the last run's may still be up and of one
+    // colour too); sway's tree names this run's own process once its window is mapped, which
+    // sway focuses at once. The pointer's motion then gives it the pointer's focus.
     kit::Expect(xharness::WaitUntil(
                     [&] {
                         sway_.ExpectRunning();
-                        return !process_->Running() || Centre() != empty;
+                        return !process_->Running() || sway_.HasWindowOf(process_->Pid());
                     },
                     kit::StateBound, std::chrono::milliseconds(20)),
-                "the program never drew over the empty desktop");
+                "the program never mapped a window");
     if (!process_->Running()) {
         throw kit::CheckFailure("the program ended with " + process_->Status()->Describe() +
                                 ", standard error: " + process_->StandardError());
