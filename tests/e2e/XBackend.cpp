@@ -83,8 +83,16 @@ XDriver::XDriver(xharness::Desktop& desktop, const kit::ProgramCommand& command,
     : desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
       instance_(std::move(instance)), process_(kit::StartProgram(command)) {}
 
+// The class alone could name the last run's window, which the server may not yet have taken
+// down when this run looks: the window must be this run's own process's.
 bool XDriver::IsProgramWindow(xcb_window_t window) {
-    return desktop_.X().IsViewable(window);
+    auto& x = desktop_.X();
+    const auto pid = x.GetProperty(window, "_NET_WM_PID");
+    if (!pid || pid->Words().size() != 1 ||
+        pid->Words().front() != static_cast<std::uint32_t>(process_->Pid())) {
+        return false;
+    }
+    return x.IsViewable(window);
 }
 
 xcb_window_t XDriver::Window() {
