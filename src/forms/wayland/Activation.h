@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/wayland/WlPtr.h"
+#include "forms/wayland/Handles.h"
 
 #include <string>
 

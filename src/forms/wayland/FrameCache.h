@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/wayland/Buffers.h"
 #include "forms/wayland/KeptFrames.h"
 #include "forms/wayland/Picture.h"
-#include "forms/wayland/ShmBuffer.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "forms/wayland/Keyboard.h"
 
-#include "forms/wayland/UniqueFd.h"
+#include "forms/wayland/Handles.h"
 #include "forms/xkb/Context.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "forms/wayland/LinePicture.h"
 
-#include "forms/wayland/Pixels.h"
+#include "forms/wayland/Buffers.h"
 
 #include <algorithm>
 

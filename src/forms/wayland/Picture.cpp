@@ -1,6 +1,6 @@
 #include "forms/wayland/Picture.h"
 
-#include "forms/wayland/Pixels.h"
+#include "forms/wayland/Buffers.h"
 
 namespace forms::wayland {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
-#include "forms/wayland/WlPtr.h"
 
 #include <cstdint>
 #include <wayland-client.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/wayland/Handles.h"
 #include "forms/wayland/KeyRepeat.h"
-#include "forms/wayland/UniqueFd.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "forms/wayland/FrameTarget.h"
 #include "forms/wayland/KeptFrames.h"
 #include "forms/wayland/LinePicture.h"
-#include "forms/wayland/Pixels.h"
+#include "forms/wayland/Buffers.h"
 #include "oracle/Patterns.h"
 
 #include <algorithm>
