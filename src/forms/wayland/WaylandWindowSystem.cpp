@@ -4,8 +4,7 @@
 #include "forms/posix/WaitForInput.h"
 #include "forms/wayland/Buffers.h"
 #include "forms/wayland/ErrorBoxFace.h"
-#include "forms/wayland/FrameChoice.h"
-#include "forms/wayland/LinePicture.h"
+#include "forms/wayland/Frames.h"
 
 #include <algorithm>
 #include <array>

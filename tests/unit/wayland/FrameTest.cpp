@@ -1,9 +1,6 @@
 #include "forms/Canvas.h"
-#include "forms/wayland/FrameChoice.h"
-#include "forms/wayland/FrameTarget.h"
-#include "forms/wayland/KeptFrames.h"
-#include "forms/wayland/LinePicture.h"
 #include "forms/wayland/Buffers.h"
+#include "forms/wayland/Frames.h"
 #include "oracle/Patterns.h"
 
 #include <algorithm>
