@@ -4,7 +4,6 @@
 #include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
 #include "forms/wayland/Output.h"
-#include "forms/wayland/Seat.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "single-pixel-buffer-v1-client-protocol.h"
