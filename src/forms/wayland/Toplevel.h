@@ -3,9 +3,9 @@
 #include "forms/Rect.h"
 #include "forms/Types.h"
 #include "forms/wayland/Buffers.h"
+#include "forms/wayland/Globals.h"
 #include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
-#include "forms/wayland/Registry.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "forms/posix/SignalWatch.h"
 #include "forms/wayland/Buffers.h"
 #include "forms/wayland/Frames.h"
+#include "forms/wayland/Globals.h"
 #include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
-#include "forms/wayland/Registry.h"
 #include "forms/wayland/Toplevel.h"
 
 #include <map>
