@@ -1,6 +1,7 @@
+#include "forms/wayland/Frames.h"
+
 #include "forms/Canvas.h"
 #include "forms/wayland/Buffers.h"
-#include "forms/wayland/Frames.h"
 #include "oracle/Patterns.h"
 
 #include <algorithm>
