@@ -2,7 +2,7 @@
 
 #include "forms/errorbox/BoxInput.h"
 #include "forms/errorbox/ErrorBoxModule.h"
-#include "forms/wayland/ShmBuffer.h"
+#include "forms/wayland/Buffers.h"
 
 namespace forms::wayland {
 

@@ -1,6 +1,6 @@
 #include "forms/wayland/Toplevel.h"
 
-#include "forms/wayland/FrameChoice.h"
+#include "forms/wayland/Frames.h"
 
 #include <algorithm>
 #include <cstdint>

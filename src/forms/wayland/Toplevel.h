@@ -2,10 +2,10 @@
 
 #include "forms/Rect.h"
 #include "forms/Types.h"
+#include "forms/wayland/Buffers.h"
+#include "forms/wayland/Globals.h"
+#include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
-#include "forms/wayland/Registry.h"
-#include "forms/wayland/ShmBuffer.h"
-#include "forms/wayland/WlPtr.h"
 
 #include <string>
 #include <vector>

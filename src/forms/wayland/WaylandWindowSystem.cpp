@@ -2,11 +2,9 @@
 
 #include "forms/Exception.h"
 #include "forms/posix/WaitForInput.h"
+#include "forms/wayland/Buffers.h"
 #include "forms/wayland/ErrorBoxFace.h"
-#include "forms/wayland/FrameChoice.h"
-#include "forms/wayland/LinePicture.h"
-#include "forms/wayland/Pixels.h"
-#include "forms/wayland/SinglePixelBuffer.h"
+#include "forms/wayland/Frames.h"
 
 #include <algorithm>
 #include <array>

@@ -4,14 +4,12 @@
 #include "forms/WindowSystem.h"
 #include "forms/errorbox/ErrorBoxLoader.h"
 #include "forms/posix/SignalWatch.h"
-#include "forms/wayland/BufferPool.h"
-#include "forms/wayland/FrameCache.h"
-#include "forms/wayland/FrameTarget.h"
+#include "forms/wayland/Buffers.h"
+#include "forms/wayland/Frames.h"
+#include "forms/wayland/Globals.h"
+#include "forms/wayland/Handles.h"
 #include "forms/wayland/Input.h"
-#include "forms/wayland/LinePicture.h"
-#include "forms/wayland/Registry.h"
 #include "forms/wayland/Toplevel.h"
-#include "forms/wayland/WlPtr.h"
 
 #include <map>
 #include <memory>

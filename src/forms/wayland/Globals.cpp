@@ -1,13 +1,137 @@
-#include "forms/wayland/Registry.h"
+#include "forms/wayland/Globals.h"
 
 #include "forms/Exception.h"
+#include "forms/posix/TakeEnvironment.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <wayland-client.h>
 
 namespace forms::wayland {
+
+namespace {
+
+int LargestScale(std::span<const TOutputInfo* const> outputs) {
+    int scale = 0;
+    for (const TOutputInfo* output : outputs) {
+        scale = std::max(scale, output->Scale);
+    }
+    return scale;
+}
+
+bool IsQuarterTurn(std::int32_t transform) {
+    // 90, 270 and their flipped forms are the odd values of wl_output.transform.
+    return (transform & 1) != 0;
+}
+
+} // namespace
+
+TSize DevicePixels(const TOutputInfo& output) {
+    if (IsQuarterTurn(output.Transform)) {
+        return {output.Mode.Height, output.Mode.Width};
+    }
+    return output.Mode;
+}
+
+int SurfaceScale(std::span<const TOutputInfo* const> entered,
+                 std::span<const TOutputInfo* const> all) {
+    const int scale = entered.empty() ? LargestScale(all) : LargestScale(entered);
+    return std::max(scale, 1);
+}
+
+TSize FullscreenLogicalSize(TSize configured, const TOutputInfo& output) {
+    if (configured.Width > 0 && configured.Height > 0) {
+        return configured;
+    }
+    const TSize device = DevicePixels(output);
+    const int scale = std::max(output.Scale, 1);
+    return {device.Width / scale, device.Height / scale};
+}
+
+TSize DeviceSize(TSize logical, int scale) {
+    return {logical.Width * scale, logical.Height * scale};
+}
+
+TSize FractionalDeviceSize(TSize logical, std::uint32_t scale120) {
+    const auto scaled = [scale120](int side) {
+        const std::int64_t times = std::int64_t{side} * scale120;
+        return static_cast<int>((times + FractionDenominator / 2) / FractionDenominator);
+    };
+    return {scaled(logical.Width), scaled(logical.Height)};
+}
+
+bool DeviceSizeIsExact(TSize device, const TOutputInfo& output) {
+    const TSize pixels = DevicePixels(output);
+    if (pixels.Width <= 0 || pixels.Height <= 0) {
+        return true; // nothing known to compare with
+    }
+    return device == pixels;
+}
+
+bool ScaleIsExact(TSize logical, int scale, const TOutputInfo& output) {
+    return DeviceSizeIsExact(DeviceSize(logical, scale), output);
+}
+
+struct TOutput::TListener {
+    static TOutput& Of(void* data) { return *static_cast<TOutput*>(data); }
+
+    static void Geometry(void* data, wl_output* /*output*/, std::int32_t /*x*/, std::int32_t /*y*/,
+                         std::int32_t /*mmWidth*/, std::int32_t /*mmHeight*/,
+                         std::int32_t /*subpixel*/, const char* /*make*/, const char* /*model*/,
+                         std::int32_t transform) {
+        Of(data).pending_.Transform = transform;
+    }
+    static void Mode(void* data, wl_output* /*output*/, std::uint32_t flags, std::int32_t width,
+                     std::int32_t height, std::int32_t /*refresh*/) {
+        if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+            Of(data).pending_.Mode = {width, height};
+        }
+    }
+    static void Done(void* data, wl_output* /*output*/) {
+        TOutput& self = Of(data);
+        self.info_ = self.pending_;
+        self.changed_();
+    }
+    static void Scale(void* data, wl_output* /*output*/, std::int32_t factor) {
+        Of(data).pending_.Scale = factor < 1 ? 1 : factor;
+    }
+    static void Name(void* /*data*/, wl_output* /*output*/, const char* /*name*/) {}
+    static void Description(void* /*data*/, wl_output* /*output*/, const char* /*text*/) {}
+
+    static constexpr wl_output_listener Table{
+        .geometry = Geometry,
+        .mode = Mode,
+        .done = Done,
+        .scale = Scale,
+        .name = Name,
+        .description = Description,
+    };
+};
+
+TOutput::TOutput(wl_output* output, std::uint32_t name, std::function<void()> changed)
+    : output_(output), name_(name), changed_(std::move(changed)) {
+    wl_output_add_listener(output_, &TListener::Table, this);
+}
+
+TOutput::~TOutput() {
+    if (wl_output_get_version(output_) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+        wl_output_release(output_);
+    } else {
+        wl_output_destroy(output_);
+    }
+}
+
+TActivation::TActivation() : token_(posix::TakeEnvironment("XDG_ACTIVATION_TOKEN")) {}
+
+void TActivation::Shown(wl_surface* surface) {
+    if (token_.empty() || !activation_) {
+        return;
+    }
+    xdg_activation_v1_activate(activation_.get(), token_.c_str(), surface);
+    token_.clear();
+}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "forms/wayland/KeyRepeat.h"
+#include "forms/wayland/Input.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
+#include "forms/wayland/Frames.h"
+
 #include "forms/Canvas.h"
-#include "forms/wayland/FrameChoice.h"
-#include "forms/wayland/FrameTarget.h"
-#include "forms/wayland/KeptFrames.h"
-#include "forms/wayland/LinePicture.h"
-#include "forms/wayland/Pixels.h"
+#include "forms/wayland/Buffers.h"
 #include "oracle/Patterns.h"
 
 #include <algorithm>

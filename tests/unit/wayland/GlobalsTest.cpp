@@ -1,4 +1,4 @@
-#include "forms/wayland/OutputScale.h"
+#include "forms/wayland/Globals.h"
 
 #include <gtest/gtest.h>
 #include <vector>
