@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iterator>
 #include <regex>
-#include <thread>
 
 namespace mutter_e2e {
 
@@ -18,7 +17,7 @@ constexpr const char* NoScreen =
     "mutter has no screenshot route without gnome-shell (org.gnome.Shell.Screenshot is "
     "gnome-shell's, mutter's ScreenCast needs PipeWire): no pixel is read back here";
 constexpr int TabTries = 5;
-// Between Tabs while mutter may still drop them.
+// How long a Tab may take to show in the log before mutter is taken to have dropped it.
 constexpr auto TabPause = std::chrono::milliseconds(300);
 
 } // namespace
@@ -47,7 +46,7 @@ void MutterDriver::AwaitReady() {
                                         compositor_e2e::BesideTheLog(Process().StandardError()));
                         return monitor_.Verdict(Process().StandardError(), failure).has_value();
                     },
-                    kit::StateBound, std::chrono::milliseconds(100)),
+                    kit::StateBound, std::chrono::milliseconds(20)),
                 "never configured to the monitor and answered with a frame: " + failure);
     // Mutter drops the first keys of a session's first client: Tab, which leaves the program
     // open, until one reaches it.
@@ -57,7 +56,8 @@ void MutterDriver::AwaitReady() {
         const auto code = kit::EvdevCodeOf("Tab");
         keys_.Key(code, true);
         keys_.Key(code, false);
-        std::this_thread::sleep_for(TabPause);
+        (void)xharness::WaitUntil([&] { return PressesSeen("Tab") > 0; }, TabPause,
+                                  std::chrono::milliseconds(10));
     }
     kit::Expect(Process().Running(), "Tab closed it; standard error: " +
                                          compositor_e2e::BesideTheLog(Process().StandardError()));
