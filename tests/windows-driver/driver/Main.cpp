@@ -79,21 +79,33 @@ void AddOwnWindowClick(kit::CheckTable& table, const TOwnWindow& own, const char
               [&] { own.ClickToFront(); });
 }
 
+// Veskora started the given way by the foreground program, in the row named: its window is the
+// foreground window, topmost. The driver, or none when it did not start: nothing of it can be
+// seen then.
+TWinDriver* AddStartCheck(kit::CheckTable& table, const std::string& name, TStart start,
+                          const std::wstring& exe, const RECT& monitor,
+                          std::optional<kit::Run>& run) {
+    TWinDriver* driver = nullptr;
+    table.Run(name, [&] {
+        auto started = std::make_unique<TWinDriver>(exe, start, monitor);
+        driver = started.get();
+        run.emplace(std::move(started));
+        ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
+    });
+    return driver;
+}
+
 // What only Windows shows, on one start as Explorer starts it: the foreground and topmost, the
 // task-bar entry, the monitor covered, the task bar below, screen 0 exact.
 void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor,
                        const TOwnWindow& own) {
     AddOwnWindowClick(table, own, "before the start as Explorer starts it");
     std::optional<kit::Run> run;
-    TWinDriver* driver = nullptr;
-    table.Run("started as Explorer starts it (ShellExecuteEx) by the foreground program: its "
-              "window is the foreground window, topmost",
-              [&] {
-                  auto started = std::make_unique<TWinDriver>(exe, TStart::AsExplorer, monitor);
-                  driver = started.get();
-                  run.emplace(std::move(started));
-                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
-              });
+    auto* const driver =
+        AddStartCheck(table,
+                      "started as Explorer starts it (ShellExecuteEx) by the foreground program: "
+                      "its window is the foreground window, topmost",
+                      TStart::AsExplorer, exe, monitor, run);
     if (driver == nullptr) {
         return; // nothing below can be seen without its window
     }
@@ -116,15 +128,11 @@ void AddConsoleChecks(kit::CheckTable& table, const std::wstring& exe, const REC
                       const TOwnWindow& own) {
     AddOwnWindowClick(table, own, "before the start from a console");
     std::optional<kit::Run> run;
-    TWinDriver* driver = nullptr;
-    table.Run("started from a console (CreateProcess) by the foreground program: its window is "
-              "the foreground window, topmost",
-              [&] {
-                  auto started = std::make_unique<TWinDriver>(exe, TStart::FromConsole, monitor);
-                  driver = started.get();
-                  run.emplace(std::move(started));
-                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
-              });
+    auto* const driver =
+        AddStartCheck(table,
+                      "started from a console (CreateProcess) by the foreground program: its "
+                      "window is the foreground window, topmost",
+                      TStart::FromConsole, exe, monitor, run);
     if (driver == nullptr) {
         return;
     }
