@@ -46,6 +46,12 @@ function(veskora_link_runtime_in target)
   endif()
 endfunction()
 
+# A program handed on as the build leaves it (shipped, or copied to a Windows machine): no
+# symbol table in a release build.
+function(veskora_strip_release target)
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+endfunction()
+
 # A module may leave symbols for the program to supply; ours must not. (clang's sanitizer
 # runtime is the one exception: it is linked into the program only.)
 function(veskora_module_links_alone target)

@@ -5,7 +5,8 @@ option(VESKORA_WERROR "Treat compiler warnings as errors (for developers and CI)
 
 add_library(veskora_warnings INTERFACE)
 target_compile_options(veskora_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wcast-align
+  # The Wayland protocols' generated glue is C.
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual>
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   $<$<BOOL:${VESKORA_WERROR}>:-Werror>)

@@ -41,8 +41,8 @@ function(veskora_windows_program target)
     OBJECT_DEPENDS "${ico};${VESKORA_MANIFEST_FILE}")
   add_dependencies(${target} ${target}_icon)
 
-  target_link_options(${target} PRIVATE -mwindows -Wl,--gc-sections
-    $<$<CONFIG:Release,MinSizeRel>:-s>)
+  target_link_options(${target} PRIVATE -mwindows -Wl,--gc-sections)
   veskora_link_runtime_in(${target})
+  veskora_strip_release(${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}" SUFFIX ".exe")
 endfunction()

@@ -11,7 +11,6 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -80,8 +79,8 @@ kit::Button ButtonOfX(int xButton) {
 
 XDriver::XDriver(xharness::Desktop& desktop, const kit::ProgramCommand& command,
                  std::string instance)
-    : desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
-      instance_(std::move(instance)), process_(kit::StartProgram(command)) {}
+    : kit::ProcessDriver(command), desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
+      instance_(std::move(instance)) {}
 
 // The class alone could name the last run's window, which the server may not yet have taken
 // down when this run looks: the window must be this run's own process's.
@@ -89,7 +88,7 @@ bool XDriver::IsProgramWindow(xcb_window_t window) {
     auto& x = desktop_.X();
     const auto pid = x.GetProperty(window, "_NET_WM_PID");
     if (!pid || pid->Words().size() != 1 ||
-        pid->Words().front() != static_cast<std::uint32_t>(process_->Pid())) {
+        pid->Words().front() != static_cast<std::uint32_t>(Process().Pid())) {
         return false;
     }
     return x.IsViewable(window);
@@ -108,16 +107,16 @@ xcb_window_t XDriver::Window() {
                     return true;
                 }
             }
-            return !process_->Running();
+            return !Process().Running();
         },
         kit::StateBound, std::chrono::milliseconds(5));
     if (!found || window_ == XCB_WINDOW_NONE) {
         std::string why = "no viewable window of class " + instance_ + " within " +
                           std::to_string(kit::StateBound.count() / 1000) + " s";
-        if (!process_->Running()) {
-            why += "; the program ended with " + process_->Status()->Describe();
+        if (!Process().Running()) {
+            why += "; the program ended with " + Process().Status()->Describe();
         }
-        throw kit::CheckFailure(why + "; standard error: " + process_->StandardError());
+        throw kit::CheckFailure(why + "; standard error: " + Process().StandardError());
     }
     return window_;
 }
@@ -189,18 +188,6 @@ xharness::Image XDriver::Screen() {
     return desktop_.X().GetImage(monitor_);
 }
 
-bool XDriver::Running() {
-    return process_->Running();
-}
-
-std::optional<xharness::ExitStatus> XDriver::WaitForEnd(std::chrono::milliseconds bound) {
-    return process_->WaitExit(bound);
-}
-
-std::string XDriver::StandardError() {
-    return process_->StandardError();
-}
-
 void XDriver::Minimize() {
     auto& x = desktop_.X();
     x.SendToRoot(Window(), "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
@@ -223,11 +210,6 @@ void XDriver::Restore() {
 
 void XDriver::CloseFromWindowManager() {
     desktop_.X().SendToRoot(Window(), "_NET_CLOSE_WINDOW", {0, SourcePager, 0, 0, 0});
-}
-
-void XDriver::EndSession() {
-    // What a session manager sends its clients at log-out.
-    process_->Signal(SIGTERM);
 }
 
 void XDriver::AwaitErrorBox() {

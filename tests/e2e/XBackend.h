@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kit/Driver.h"
-#include "kit/Launch.h"
+#include "kit/ProcessDriver.h"
 #include "xharness/Desktop.h"
 #include "xharness/Rectangle.h"
 
@@ -14,13 +13,12 @@ namespace e2e {
 // The X back-end's driver: one program on a desktop of ours, found by its WM_CLASS instance,
 // driven with XTest on its primary monitor and read back with GetImage. Under a window
 // manager each act waits until the manager has passed the input on (WindowManager::Sync).
-class XDriver : public kit::Driver {
+class XDriver : public kit::ProcessDriver {
   public:
     // instance: the WM_CLASS instance its window carries ("veskora"; Wine: "veskora.exe").
     XDriver(xharness::Desktop& desktop, const kit::ProgramCommand& command, std::string instance);
 
     [[nodiscard]] xharness::Desktop& Desktop() { return desktop_; }
-    [[nodiscard]] xharness::Process& Process() { return *process_; }
     [[nodiscard]] const xharness::Rectangle& Monitor() const { return monitor_; }
     [[nodiscard]] const std::string& Instance() const { return instance_; }
     // Its top-level window, waited for on first use (so also "wait until it is up").
@@ -34,13 +32,9 @@ class XDriver : public kit::Driver {
     void Tap(const std::vector<kit::Key>& chord) override;
     void Hold(const kit::Key& key, std::chrono::milliseconds held) override;
     [[nodiscard]] xharness::Image Screen() override;
-    [[nodiscard]] bool Running() override;
-    std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
-    [[nodiscard]] std::string StandardError() override;
     void Minimize() override;
     void Restore() override;
     void CloseFromWindowManager() override;
-    void EndSession() override;
     void AwaitErrorBox() override;
     void DismissErrorBox() override;
 
@@ -59,7 +53,6 @@ class XDriver : public kit::Driver {
     xharness::Desktop& desktop_;
     xharness::Rectangle monitor_;
     std::string instance_;
-    std::unique_ptr<xharness::Process> process_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_window_t box_ = XCB_WINDOW_NONE;
     bool ready_ = false;

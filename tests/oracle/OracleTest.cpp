@@ -6,6 +6,9 @@
 #include "xharness/PixelFormat.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace oracle {
 namespace {
@@ -134,18 +137,25 @@ TEST(Stepped, ClampsAtBothEndsAndOtherPressesStay) {
     EXPECT_EQ(Stepped(5, Step::None), 5);
 }
 
-TEST(ThereAndBack, TurnsAtBothEndsSoThatEveryPressChangesTheScreen) {
-    const std::vector<int> expected{1,  2,  3,  4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 13,
-                                    12, 11, 10, 9, 8, 7, 6, 5, 4, 3,  2,  1,  0,  1,  2};
-    const auto walk = ThereAndBack(static_cast<int>(expected.size()));
-    ASSERT_EQ(walk.size(), expected.size());
-    int from = 0;
-    for (std::size_t i = 0; i < walk.size(); ++i) {
-        EXPECT_EQ(walk[i].Pattern, expected[i]) << "press " << i;
-        EXPECT_EQ(walk[i].Press, expected[i] > from ? Step::Forward : Step::Back) << "press " << i;
-        from = walk[i].Pattern;
+// A walk written as its presses: "+3" forward to pattern 3, "-0" back to pattern 0.
+std::string Written(const std::vector<WalkStep>& walk) {
+    std::ostringstream text;
+    for (const auto& step : walk) {
+        text << (&step == walk.data() ? "" : " ") << (step.Press == Step::Forward ? '+' : '-')
+             << step.Pattern;
     }
-    EXPECT_TRUE(ThereAndBack(0).empty());
+    return text.str();
+}
+
+TEST(ThereAndBack, TurnsAtBothEndsAtOnceOrAfterOnePressTheClampSwallows) {
+    const std::string up = "+1 +2 +3 +4 +5 +6 +7 +8 +9 +10 +11 +12 +13 +14";
+    const std::string down = "-13 -12 -11 -10 -9 -8 -7 -6 -5 -4 -3 -2 -1 -0";
+    EXPECT_EQ(Written(ThereAndBack(30)), up + " " + down + " +1 +2");
+    EXPECT_EQ(Written(ThereAndBack(31, Turn::PastTheEnd)), up + " +14 " + down + " -0 +1");
+    EXPECT_EQ(Written(ThereAndBack(3, Turn::PastTheEnd, LastPattern)), "+14 -13 -12");
+    EXPECT_EQ(Written(UpFrom(11)), "+12 +13 +14");
+    EXPECT_EQ(Written(UpFrom(LastPattern)), "");
+    EXPECT_EQ(Written(ThereAndBack(0)), "");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "ConsoleBackend.h"
 
 #include "QemuKeys.h"
-#include "Screendump.h"
 #include "kit/Bounds.h"
+#include "kit/DrawnBox.h"
 #include "kit/Launch.h"
+#include "kit/Run.h"
 #include "xharness/Wait.h"
 
 #include <stdexcept>
@@ -12,11 +13,6 @@
 namespace console_e2e {
 
 namespace {
-
-// The error box's face, as the box draws it.
-constexpr std::uint32_t BoxFace = 0xF0F0F0U;
-// The first box loads the text library and its fonts, slowly under emulation.
-constexpr auto BoxBound = std::chrono::milliseconds(60000);
 
 bool SamePixels(const xharness::Image& a, const xharness::Image& b) {
     return a.Area == b.Area && a.Pixels == b.Pixels;
@@ -94,7 +90,7 @@ void ConsoleDriver::AwaitReady() {
 void ConsoleDriver::Press(kit::Button button) {
     AwaitReady();
     try {
-        guest_.Click(QemuButtonOf(button));
+        guest_.Click(kit::NameOf(button));
     } catch (const std::runtime_error& refused) {
         throw kit::NotChecked(std::string("QEMU cannot press it: ") + refused.what());
     }
@@ -160,19 +156,7 @@ void ConsoleDriver::EndSession() {
 }
 
 void ConsoleDriver::AwaitErrorBox() {
-    std::uint32_t seen = 0;
-    const bool up = xharness::WaitUntil(
-        [&] {
-            const auto screen = guest_.Screen();
-            seen = screen.At(screen.Width() / 2, screen.Height() / 2);
-            return seen == BoxFace;
-        },
-        BoxBound, std::chrono::milliseconds(0));
-    if (!up) {
-        throw std::runtime_error("no error box in the middle of the screen, which shows " +
-                                 ScreendumpFormat().Describe(seen) +
-                                 "; standard error: " + StandardError());
-    }
+    kit::AwaitDrawnBox(*this);
 }
 
 void ConsoleDriver::DismissErrorBox() {

@@ -45,28 +45,4 @@ std::string QcodeOf(const kit::Key& key) {
     throw std::invalid_argument("no QEMU key for the keysym name " + key);
 }
 
-std::string QemuButtonOf(kit::Button button) {
-    switch (button) {
-    case kit::Button::Left:
-        return "left";
-    case kit::Button::Right:
-        return "right";
-    case kit::Button::Middle:
-        return "middle";
-    case kit::Button::Side:
-        return "side";
-    case kit::Button::Extra:
-        return "extra";
-    case kit::Button::WheelUp:
-        return "wheel-up";
-    case kit::Button::WheelDown:
-        return "wheel-down";
-    case kit::Button::WheelLeft:
-        return "wheel-left";
-    case kit::Button::WheelRight:
-        return "wheel-right";
-    }
-    return "left";
-}
-
 } // namespace console_e2e

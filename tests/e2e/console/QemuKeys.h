@@ -10,7 +10,4 @@ namespace console_e2e {
 // keyboard; throws for a name the guest's keyboard cannot type.
 [[nodiscard]] std::string QcodeOf(const kit::Key& key);
 
-// QEMU's name for a pointer button (its InputButton).
-[[nodiscard]] std::string QemuButtonOf(kit::Button button);
-
 } // namespace console_e2e

@@ -31,14 +31,25 @@ const std::vector<Button>& IdleButtons() {
     return buttons;
 }
 
-void WalkUp(Run& run, std::chrono::milliseconds bound, const std::function<void()>& afterEach) {
-    while (run.Pattern() < oracle::LastPattern) {
-        run.Press(Button::Right);
+void WalkAlong(Run& run, const std::vector<oracle::WalkStep>& walk, std::chrono::milliseconds bound,
+               const std::function<void()>& afterEach) {
+    for (const auto& step : walk) {
+        const int from = run.Pattern();
+        run.Press(step.Press == oracle::Step::Forward ? Button::Right : Button::Left);
+        Expect(run.Pattern() == step.Pattern, "the model is on " + std::to_string(run.Pattern()) +
+                                                  ", the walk on " + std::to_string(step.Pattern));
+        if (step.Pattern == from) {
+            continue; // the press after it shows whether the program swallowed it too
+        }
         (void)run.ExpectPattern(bound);
         if (afterEach) {
             afterEach();
         }
     }
+}
+
+void WalkUp(Run& run, std::chrono::milliseconds bound, const std::function<void()>& afterEach) {
+    WalkAlong(run, oracle::UpFrom(run.Pattern()), bound, afterEach);
 }
 
 int ExpectFirstFrame(Run& run, const xharness::Image& before) {
@@ -86,19 +97,7 @@ void ExpectFirstFrame(Backend& backend) {
 void Walk(Backend& backend) {
     Run run(backend);
     run.AwaitStart();
-    WalkUp(run);
-    run.Press(Button::Right);
-    run.Press(Button::Left);
-    Expect(run.Pattern() == oracle::LastPattern - 1, "the model did not clamp at the end");
-    (void)run.ExpectPattern();
-    for (int pattern = oracle::LastPattern - 2; pattern >= 0; --pattern) {
-        run.Press(Button::Left);
-        (void)run.ExpectPattern();
-    }
-    run.Press(Button::Left);
-    run.Press(Button::Right);
-    Expect(run.Pattern() == 1, "the model did not clamp at the start");
-    (void)run.ExpectPattern();
+    WalkAlong(run, oracle::ThereAndBack(2 * oracle::LastPattern + 3, oracle::Turn::PastTheEnd));
 }
 
 // Each double click moves two; the single press after it starts a fresh click and must not

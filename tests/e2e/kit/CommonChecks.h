@@ -4,6 +4,7 @@
 #include "kit/CheckTable.h"
 #include "kit/Driver.h"
 #include "kit/Run.h"
+#include "oracle/Walk.h"
 
 #include <chrono>
 #include <functional>
@@ -31,9 +32,14 @@ enum class KeyRuns { All, First };
 // The buttons that step nowhere: middle, side, extra and the wheel's four ways.
 [[nodiscard]] const std::vector<Button>& IdleButtons();
 
-// The walk through the screens every check program takes: from the run's pattern, right
-// presses up to the last screen, each screen exact within bound; afterEach, when given, is a
-// platform's own look after each screen (another monitor left alone, for instance).
+// The oracle's walk pressed through the run, right for forward and left for back, each new
+// screen exact within bound; afterEach, when given, is a platform's own look after each
+// screen (another monitor left alone, for instance). A press the clamp swallows is seen by
+// the press after it.
+void WalkAlong(Run& run, const std::vector<oracle::WalkStep>& walk,
+               std::chrono::milliseconds bound = StateBound,
+               const std::function<void()>& afterEach = {});
+// The walk every check program takes: from the run's pattern up to the last screen.
 void WalkUp(Run& run, std::chrono::milliseconds bound = StateBound,
             const std::function<void()>& afterEach = {});
 

@@ -29,13 +29,13 @@ const char* NameOf(Button button) {
     case Button::Extra:
         return "extra";
     case Button::WheelUp:
-        return "wheel up";
+        return "wheel-up";
     case Button::WheelDown:
-        return "wheel down";
+        return "wheel-down";
     case Button::WheelLeft:
-        return "wheel left";
+        return "wheel-left";
     case Button::WheelRight:
-        return "wheel right";
+        return "wheel-right";
     }
     return "?";
 }

@@ -17,6 +17,8 @@ namespace kit {
 // Which way a button steps, by the tests' own rule: right forward, left back, every other
 // button nowhere.
 [[nodiscard]] oracle::Step StepOf(Button button);
+// Its name as QEMU's InputButton spells it ("left", "side", "wheel-up"), which the guest's,
+// the browser's and the virtual pointer's input take as it stands.
 [[nodiscard]] const char* NameOf(Button button);
 
 // The oracle's pixel coding for pixels in an X visual's or a screenshot's format.

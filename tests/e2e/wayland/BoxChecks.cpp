@@ -2,6 +2,7 @@
 #include "WaylandProgram.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "kit/DrawnBox.h"
 
 #include <algorithm>
 
@@ -9,19 +10,15 @@ namespace wayland_e2e {
 
 namespace {
 
-// The box's face and its OK button, as the box draws them.
-constexpr std::uint32_t BoxFace = 0xF0F0F0U;
+// The box's OK button, as the box draws it.
 constexpr std::uint32_t OkButton = 0xFCFCFCU;
-// The first box loads the text library and its fonts, which a sanitizer build takes its time
-// over.
-constexpr auto BoxBound = std::chrono::milliseconds(60000);
 
 // A right press in the middle of the screen: the next pattern, and the handler throws.
 void ThrowAtCentre(WaylandProgram& run, const WaylandContext& context) {
     run.MoveTo(context.Width / 2, context.Height / 2, context.Width, context.Height);
     run.Click("right");
-    run.ExpectPixel(context.Width / 2, context.Height / 2, BoxFace,
-                    "no error box after the throwing press", BoxBound);
+    run.ExpectPixel(context.Width / 2, context.Height / 2, kit::BoxFace,
+                    "no error box after the throwing press", kit::BoxBound);
 }
 
 // The centre of the pixels of one colour.

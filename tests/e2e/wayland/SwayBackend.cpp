@@ -2,26 +2,30 @@
 
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "kit/DrawnBox.h"
+#include "kit/Run.h"
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <csignal>
 
 namespace wayland_e2e {
 
 namespace {
 
-// The box's face, as the box draws it.
-constexpr std::uint32_t BoxFace = 0xF0F0F0U;
-// The first box loads the text library and its fonts, which a sanitizer build takes its time
-// over.
-constexpr auto BoxBound = std::chrono::milliseconds(60000);
 // Before each wtype: the new virtual keyboard's keymap reaches the program first.
 const std::string KeymapPause = "500";
 
 bool OneColour(const xharness::Image& image) {
     return std::all_of(image.Pixels.begin(), image.Pixels.end(),
                        [&](std::uint32_t pixel) { return pixel == image.Pixels.front(); });
+}
+
+xharness::Image BeforeStart(Sway& sway, const VirtualPointer* pointer) {
+    auto before = EmptyDesktop(sway);
+    if (pointer != nullptr) {
+        sway.HoldKeyboard(); // a seat with devices has both, as on a desk
+    }
+    return before;
 }
 
 } // namespace
@@ -36,25 +40,16 @@ xharness::Image EmptyDesktop(const Sway& sway) {
 
 SwayDriver::SwayDriver(Sway& sway, VirtualPointer* pointer, const kit::ProgramCommand& command,
                        int width, int height)
-    : sway_(sway), pointer_(pointer), width_(width), height_(height), before_(EmptyDesktop(sway)) {
-    if (pointer != nullptr) {
-        sway.HoldKeyboard(); // a seat with devices has both, as on a desk
-    }
-    started_ = std::chrono::steady_clock::now();
-    startedWallClock_ = std::chrono::system_clock::now();
-    process_ = kit::StartProgram(command);
-}
+    : SwayDriver(sway, pointer, BeforeStart(sway, pointer), command, width, height) {}
+
+SwayDriver::SwayDriver(Sway& sway, VirtualPointer* pointer, xharness::Image before,
+                       const kit::ProgramCommand& command, int width, int height)
+    : kit::ProcessDriver(command), sway_(sway), pointer_(pointer), width_(width), height_(height),
+      before_(std::move(before)) {}
 
 VirtualPointer& SwayDriver::Pointer() {
     kit::Expect(pointer_ != nullptr, "this run has no pointer");
     return *pointer_;
-}
-
-std::uint32_t SwayDriver::Centre() {
-    // The whole screen: grim's areas are in logical pixels, the middle is the middle at any
-    // scale.
-    const auto image = Screen();
-    return image.At(image.Width() / 2, image.Height() / 2);
 }
 
 void SwayDriver::MoveTo(int x, int y, int xExtent, int yExtent) {
@@ -73,13 +68,13 @@ void SwayDriver::AwaitReady() {
     kit::Expect(xharness::WaitUntil(
                     [&] {
                         sway_.ExpectRunning();
-                        return !process_->Running() || sway_.HasWindowOf(process_->Pid());
+                        return !Process().Running() || sway_.HasWindowOf(Process().Pid());
                     },
                     kit::StateBound, std::chrono::milliseconds(20)),
                 "the program never mapped a window");
-    if (!process_->Running()) {
-        throw kit::CheckFailure("the program ended with " + process_->Status()->Describe() +
-                                ", standard error: " + process_->StandardError());
+    if (!Process().Running()) {
+        throw kit::CheckFailure("the program ended with " + Process().Status()->Describe() +
+                                ", standard error: " + Process().StandardError());
     }
     if (pointer_ != nullptr) {
         MoveTo(width_ / 2, height_ / 2, width_, height_);
@@ -90,16 +85,6 @@ void SwayDriver::AwaitReady() {
 void SwayDriver::Press(kit::Button button) {
     AwaitReady();
     switch (button) {
-    case kit::Button::Left:
-        return Pointer().Click("left");
-    case kit::Button::Right:
-        return Pointer().Click("right");
-    case kit::Button::Middle:
-        return Pointer().Click("middle");
-    case kit::Button::Side:
-        return Pointer().Click("side");
-    case kit::Button::Extra:
-        return Pointer().Click("extra");
     case kit::Button::WheelUp:
         return Pointer().Scroll(false, -1);
     case kit::Button::WheelDown:
@@ -108,6 +93,8 @@ void SwayDriver::Press(kit::Button button) {
         return Pointer().Scroll(true, -1);
     case kit::Button::WheelRight:
         return Pointer().Scroll(true, 1);
+    default:
+        return Pointer().Click(kit::NameOf(button));
     }
 }
 
@@ -139,45 +126,18 @@ xharness::Image SwayDriver::Screen() {
     return sway_.Grab();
 }
 
-bool SwayDriver::Running() {
-    return process_->Running();
-}
-
-std::optional<xharness::ExitStatus> SwayDriver::WaitForEnd(std::chrono::milliseconds bound) {
-    return process_->WaitExit(bound);
-}
-
-std::string SwayDriver::StandardError() {
-    return process_->StandardError();
-}
-
 void SwayDriver::CloseFromWindowManager() {
     // xdg_toplevel.close, as from the compositor's own close binding.
     (void)sway_.Message({R"([app_id="^veskora$"])", "kill"});
 }
 
-void SwayDriver::EndSession() {
-    // What a session manager sends its clients at log-out.
-    process_->Signal(SIGTERM);
-}
-
 void SwayDriver::AwaitErrorBox() {
-    std::uint32_t seen = 0;
-    kit::Expect(xharness::WaitUntil(
-                    [&] {
-                        seen = Centre();
-                        return seen == BoxFace;
-                    },
-                    BoxBound, std::chrono::milliseconds(20)),
-                "no error box in the middle of the screen; it shows " + Hex(seen));
+    kit::AwaitDrawnBox(*this);
 }
 
 void SwayDriver::DismissErrorBox() {
     sway_.Type({"-s", KeymapPause, "-k", "Return"});
-    kit::Expect(xharness::WaitUntil([&] { return Centre() != BoxFace; }, kit::StateBound,
-                                    std::chrono::milliseconds(20)),
-                "the box is still up " + std::to_string(kit::StateBound.count() / 1000) +
-                    " s after Enter");
+    kit::AwaitDrawnBoxGone(*this, "Enter");
 }
 
 SwayBackend::SwayBackend(Sway& sway, VirtualPointer& pointer, Programs programs, int width,

@@ -2,8 +2,7 @@
 
 #include "Sway.h"
 #include "VirtualPointer.h"
-#include "kit/Driver.h"
-#include "kit/Launch.h"
+#include "kit/ProcessDriver.h"
 
 #include <chrono>
 #include <memory>
@@ -13,21 +12,15 @@ namespace wayland_e2e {
 
 // The Wayland back-end's driver: one program on the sway that run-on-sway.sh started, driven
 // with a virtual pointer of our own and wtype, read back through grim, in device pixels.
-class SwayDriver : public kit::Driver {
+class SwayDriver : public kit::ProcessDriver {
   public:
     // pointer: none for a seat without devices (then every press fails). width, height: the
     // output in device pixels, for the pointer's motion to its middle.
     SwayDriver(Sway& sway, VirtualPointer* pointer, const kit::ProgramCommand& command, int width,
                int height);
 
-    [[nodiscard]] xharness::Process& Process() { return *process_; }
     // The screen just before the program started.
     [[nodiscard]] const xharness::Image& Before() const { return before_; }
-    [[nodiscard]] std::chrono::steady_clock::time_point Started() const { return started_; }
-    // The same moment by the system clock, as the protocol log stamps its lines.
-    [[nodiscard]] std::chrono::system_clock::time_point StartedWallClock() const {
-        return startedWallClock_;
-    }
     // Absolute motion in a layout of xExtent x yExtent; the pointer stays there for presses.
     void MoveTo(int x, int y, int xExtent, int yExtent);
 
@@ -37,26 +30,22 @@ class SwayDriver : public kit::Driver {
     void Tap(const std::vector<kit::Key>& chord) override;
     void Hold(const kit::Key& key, std::chrono::milliseconds held) override;
     [[nodiscard]] xharness::Image Screen() override;
-    [[nodiscard]] bool Running() override;
-    std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
-    [[nodiscard]] std::string StandardError() override;
     void CloseFromWindowManager() override;
-    void EndSession() override;
     void AwaitErrorBox() override;
     void DismissErrorBox() override;
 
   private:
+    // before: the empty desktop, read (and the seat's keyboard taken) before the launch.
+    SwayDriver(Sway& sway, VirtualPointer* pointer, xharness::Image before,
+               const kit::ProgramCommand& command, int width, int height);
+
     [[nodiscard]] VirtualPointer& Pointer();
-    [[nodiscard]] std::uint32_t Centre();
 
     Sway& sway_;
     VirtualPointer* pointer_;
     int width_;
     int height_;
     xharness::Image before_;
-    std::unique_ptr<xharness::Process> process_;
-    std::chrono::steady_clock::time_point started_;
-    std::chrono::system_clock::time_point startedWallClock_;
     bool ready_ = false;
 };
 

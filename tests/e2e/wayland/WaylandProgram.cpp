@@ -5,6 +5,8 @@
 #include "kit/CommonChecks.h"
 #include "xharness/Wait.h"
 
+#include <stdexcept>
+
 namespace wayland_e2e {
 
 namespace {
@@ -20,16 +22,13 @@ std::unique_ptr<SwayDriver> Start(Sway& sway, VirtualPointer* pointer, const std
 }
 
 kit::Button ButtonNamed(const std::string& name) {
-    if (name == "left") {
-        return kit::Button::Left;
+    for (const auto button : {kit::Button::Left, kit::Button::Right, kit::Button::Middle,
+                              kit::Button::Side, kit::Button::Extra}) {
+        if (name == kit::NameOf(button)) {
+            return button;
+        }
     }
-    if (name == "right") {
-        return kit::Button::Right;
-    }
-    if (name == "side") {
-        return kit::Button::Side;
-    }
-    return kit::Button::Middle;
+    throw std::invalid_argument("no pointer button " + name);
 }
 
 } // namespace

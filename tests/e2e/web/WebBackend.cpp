@@ -2,6 +2,7 @@
 
 #include "PngFile.h"
 #include "kit/Bounds.h"
+#include "kit/Run.h"
 #include "xharness/Wait.h"
 
 #include <map>
@@ -26,28 +27,15 @@ std::string KeyName(const kit::Key& key) {
     return it == names.end() ? key : it->second;
 }
 
+// The kit's names but for the side buttons, which the browser calls back and forward.
 std::string ButtonName(kit::Button button) {
-    switch (button) {
-    case kit::Button::Left:
-        return "left";
-    case kit::Button::Right:
-        return "right";
-    case kit::Button::Middle:
-        return "middle";
-    case kit::Button::Side:
+    if (button == kit::Button::Side) {
         return "back";
-    case kit::Button::Extra:
-        return "forward";
-    case kit::Button::WheelUp:
-        return "wheel-up";
-    case kit::Button::WheelDown:
-        return "wheel-down";
-    case kit::Button::WheelLeft:
-        return "wheel-left";
-    case kit::Button::WheelRight:
-        return "wheel-right";
     }
-    return "left";
+    if (button == kit::Button::Extra) {
+        return "forward";
+    }
+    return kit::NameOf(button);
 }
 
 std::string Before() {

@@ -17,6 +17,7 @@
 #include "kit/Run.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <shellapi.h>
@@ -71,75 +72,80 @@ TArguments Arguments() {
     return parsed;
 }
 
-// The driver as the user's foreground program, as after a click on it: what starts Veskora.
-void AddOwnWindowClick(kit::CheckTable& table, const TOwnWindow& own, const char* when) {
+// One start of Veskora and the rows that look at it: the driver's own window clicked to the
+// front first (the driver as the user's foreground program, what starts Veskora), then Veskora
+// started the given way in the row named, its window the foreground window, topmost, then
+// rowsAfter on that run. Without a start nothing of it can be seen: rowsAfter is left out.
+void AddStartedChecks(kit::CheckTable& table, const TOwnWindow& own, const char* when,
+                      const std::string& name, TStart start, const std::wstring& exe,
+                      const RECT& monitor,
+                      const std::function<void(TWinDriver&, kit::Run&)>& rowsAfter) {
     table.Run(std::string("the driver's own window, clicked (SendInput), is the foreground "
                           "window ") +
                   when,
               [&] { own.ClickToFront(); });
+    std::optional<kit::Run> run;
+    TWinDriver* driver = nullptr;
+    table.Run(name, [&] {
+        auto started = std::make_unique<TWinDriver>(exe, start, monitor);
+        driver = started.get();
+        run.emplace(std::move(started));
+        ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
+    });
+    if (driver != nullptr) {
+        rowsAfter(*driver, *run);
+    }
 }
 
 // What only Windows shows, on one start as Explorer starts it: the foreground and topmost, the
 // task-bar entry, the monitor covered, the task bar below, screen 0 exact.
 void AddExplorerChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor,
                        const TOwnWindow& own) {
-    AddOwnWindowClick(table, own, "before the start as Explorer starts it");
-    std::optional<kit::Run> run;
-    TWinDriver* driver = nullptr;
-    table.Run("started as Explorer starts it (ShellExecuteEx) by the foreground program: its "
-              "window is the foreground window, topmost",
-              [&] {
-                  auto started = std::make_unique<TWinDriver>(exe, TStart::AsExplorer, monitor);
-                  driver = started.get();
-                  run.emplace(std::move(started));
-                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
-              });
-    if (driver == nullptr) {
-        return; // nothing below can be seen without its window
-    }
-    table.Run("its task-bar entry, read from its window: unowned, WS_EX_APPWINDOW and no "
-              "WS_EX_TOOLWINDOW, titled \"Veskora\"",
-              [&] { ExpectTaskBarEntry(driver->Window()); });
-    table.Run("its task-bar entry's icons: both answered by WM_GETICON",
-              [&] { ExpectIconsAnswered(driver->Window()); });
-    table.Run("its window covers the primary monitor's rcMonitor exactly",
-              [&] { ExpectCoversMonitor(driver->Window(), monitor); });
-    table.Run("its window lies above the task bar (Shell_TrayWnd) in z-order",
-              [&] { ExpectAboveTaskBar(driver->Window()); });
-    table.Run("screen 0, read back from the screen DC, is exact pixel for pixel",
-              [&] { (void)run->ExpectPattern(); });
+    AddStartedChecks(
+        table, own, "before the start as Explorer starts it",
+        "started as Explorer starts it (ShellExecuteEx) by the foreground program: its window "
+        "is the foreground window, topmost",
+        TStart::AsExplorer, exe, monitor, [&](TWinDriver& driver, kit::Run& run) {
+            table.Run("its task-bar entry, read from its window: unowned, WS_EX_APPWINDOW and no "
+                      "WS_EX_TOOLWINDOW, titled \"Veskora\"",
+                      [&] { ExpectTaskBarEntry(driver.Window()); });
+            table.Run("its task-bar entry's icons: both answered by WM_GETICON",
+                      [&] { ExpectIconsAnswered(driver.Window()); });
+            table.Run("its window covers the primary monitor's rcMonitor exactly",
+                      [&] { ExpectCoversMonitor(driver.Window(), monitor); });
+            table.Run("its window lies above the task bar (Shell_TrayWnd) in z-order",
+                      [&] { ExpectAboveTaskBar(driver.Window()); });
+            table.Run("screen 0, read back from the screen DC, is exact pixel for pixel",
+                      [&] { (void)run.ExpectPattern(); });
+        });
 }
 
 // On one start from a console: the foreground and topmost, given up to another window clicked
 // in front and taken back by a click, and the end of the session.
 void AddConsoleChecks(kit::CheckTable& table, const std::wstring& exe, const RECT& monitor,
                       const TOwnWindow& own) {
-    AddOwnWindowClick(table, own, "before the start from a console");
-    std::optional<kit::Run> run;
-    TWinDriver* driver = nullptr;
-    table.Run("started from a console (CreateProcess) by the foreground program: its window is "
-              "the foreground window, topmost",
-              [&] {
-                  auto started = std::make_unique<TWinDriver>(exe, TStart::FromConsole, monitor);
-                  driver = started.get();
-                  run.emplace(std::move(started));
-                  ExpectForegroundAndTopmost(driver->Veskora(), driver->Window());
-              });
-    if (driver == nullptr) {
-        return;
-    }
-    table.Run("from the console too it covers the primary monitor and shows screen 0", [&] {
-        ExpectCoversMonitor(driver->Window(), monitor);
-        (void)run->ExpectPattern();
-    });
-    table.Run("another window put in front and clicked: Veskora is no longer topmost over it",
-              [&] { ExpectClickInFrontStepsBehind(own, driver->Window()); });
-    table.Run("a click on Veskora then brings it back: the foreground window, topmost",
-              [&] { ExpectFirstClickActivates(driver->Veskora(), driver->Window(), monitor); });
-    table.Run("log-off (WM_QUERYENDSESSION, WM_ENDSESSION) ends it with status 0 from inside", [&] {
-        driver->EndSession();
-        run->ExpectEnd(0, "log-off");
-    });
+    AddStartedChecks(
+        table, own, "before the start from a console",
+        "started from a console (CreateProcess) by the foreground program: its window is the "
+        "foreground window, topmost",
+        TStart::FromConsole, exe, monitor, [&](TWinDriver& driver, kit::Run& run) {
+            table.Run("from the console too it covers the primary monitor and shows screen 0", [&] {
+                ExpectCoversMonitor(driver.Window(), monitor);
+                (void)run.ExpectPattern();
+            });
+            table.Run(
+                "another window put in front and clicked: Veskora is no longer topmost over it",
+                [&] { ExpectClickInFrontStepsBehind(own, driver.Window()); });
+            table.Run(
+                "a click on Veskora then brings it back: the foreground window, topmost",
+                [&] { ExpectFirstClickActivates(driver.Veskora(), driver.Window(), monitor); });
+            table.Run(
+                "log-off (WM_QUERYENDSESSION, WM_ENDSESSION) ends it with status 0 from inside",
+                [&] {
+                    driver.EndSession();
+                    run.ExpectEnd(0, "log-off");
+                });
+        });
 }
 
 // The kit's table, as on every other platform (every closing key runs on the wine suites),

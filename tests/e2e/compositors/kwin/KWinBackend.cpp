@@ -3,12 +3,11 @@
 #include "ProtocolCheck.h"
 #include "kit/Bounds.h"
 #include "kit/CheckFailure.h"
+#include "kit/DrawnBox.h"
 #include "kit/KeyNames.h"
-#include "xharness/ImageFile.h"
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <csignal>
 #include <linux/input-event-codes.h>
 #include <regex>
 #include <thread>
@@ -18,11 +17,6 @@ namespace kwin_e2e {
 
 namespace {
 
-// The box's face, as the box draws it.
-constexpr std::uint32_t BoxFace = 0xF0F0F0U;
-// The first box loads the text library and its fonts, which a sanitizer build takes its time
-// over.
-constexpr auto BoxBound = std::chrono::milliseconds(60000);
 // One wheel step, as a mouse's notch reaches KWin.
 constexpr double WheelStep = 15;
 
@@ -57,13 +51,8 @@ std::uint32_t ButtonCode(kit::Button button) {
 
 KWinDriver::KWinDriver(FakeInput& input, const KWinScreenshot& screenshot,
                        const kit::ProgramCommand& command, int width, int height)
-    : input_(input), screenshot_(screenshot), width_(width), height_(height),
-      process_(kit::StartProgram(WithProtocolLog(command))) {}
-
-std::uint32_t KWinDriver::Centre() {
-    const auto image = Screen();
-    return image.At(image.Width() / 2, image.Height() / 2);
-}
+    : kit::ProcessDriver(WithProtocolLog(command)), input_(input), screenshot_(screenshot),
+      width_(width), height_(height) {}
 
 void KWinDriver::AwaitReady() {
     if (ready_) {
@@ -82,9 +71,9 @@ void KWinDriver::AwaitReady() {
 void KWinDriver::AwaitEvent(const std::string& interface, const std::string& event) {
     kit::Expect(xharness::WaitUntil(
                     [&] {
-                        kit::Expect(process_->Running(),
+                        kit::Expect(Process().Running(),
                                     "it ended as it started; standard error: " + StandardError());
-                        return Received(process_->StandardError(), interface, event);
+                        return Received(Process().StandardError(), interface, event);
                     },
                     kit::StateBound, std::chrono::milliseconds(20)),
                 "no " + interface + "." + event + " reached it in " +
@@ -129,41 +118,17 @@ xharness::Image KWinDriver::Screen() {
     return screenshot_.Capture();
 }
 
-bool KWinDriver::Running() {
-    return process_->Running();
-}
-
-std::optional<xharness::ExitStatus> KWinDriver::WaitForEnd(std::chrono::milliseconds bound) {
-    return process_->WaitExit(bound);
-}
-
 std::string KWinDriver::StandardError() {
-    return compositor_e2e::BesideTheLog(process_->StandardError());
-}
-
-void KWinDriver::EndSession() {
-    // What a session manager sends its clients at log-out.
-    process_->Signal(SIGTERM);
+    return compositor_e2e::BesideTheLog(Process().StandardError());
 }
 
 void KWinDriver::AwaitErrorBox() {
-    std::uint32_t seen = 0;
-    kit::Expect(xharness::WaitUntil(
-                    [&] {
-                        seen = Centre();
-                        return seen == BoxFace;
-                    },
-                    BoxBound, std::chrono::milliseconds(20)),
-                "no error box in the middle of the screen; it shows " +
-                    xharness::Rgb888Format().Describe(seen));
+    kit::AwaitDrawnBox(*this);
 }
 
 void KWinDriver::DismissErrorBox() {
     Tap({"Return"});
-    kit::Expect(xharness::WaitUntil([&] { return Centre() != BoxFace; }, kit::StateBound,
-                                    std::chrono::milliseconds(20)),
-                "the box is still up " + std::to_string(kit::StateBound.count() / 1000) +
-                    " s after Enter");
+    kit::AwaitDrawnBoxGone(*this, "Enter");
 }
 
 KWinBackend::KWinBackend(Programs programs, int width, int height, std::string name)

@@ -2,8 +2,7 @@
 
 #include "FakeInput.h"
 #include "KWinScreenshot.h"
-#include "kit/Driver.h"
-#include "kit/Launch.h"
+#include "kit/ProcessDriver.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +12,7 @@ namespace kwin_e2e {
 // The KWin back-end's driver: one program on the virtual KWin that run-on-kwin.sh started,
 // driven through KWin's fake input and read back through its ScreenShot2 interface, in
 // device pixels.
-class KWinDriver : public kit::Driver {
+class KWinDriver : public kit::ProcessDriver {
   public:
     // width, height: KWin's logical size, for the pointer's motion to its middle.
     KWinDriver(FakeInput& input, const KWinScreenshot& screenshot,
@@ -25,15 +24,12 @@ class KWinDriver : public kit::Driver {
     void Tap(const std::vector<kit::Key>& chord) override;
     void Hold(const kit::Key& key, std::chrono::milliseconds held) override;
     [[nodiscard]] xharness::Image Screen() override;
-    [[nodiscard]] bool Running() override;
-    std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
+    // What it wrote beside its protocol log.
     [[nodiscard]] std::string StandardError() override;
-    void EndSession() override;
     void AwaitErrorBox() override;
     void DismissErrorBox() override;
 
   private:
-    [[nodiscard]] std::uint32_t Centre();
     // Waits (bounded) until the program's protocol log shows it received the event.
     void AwaitEvent(const std::string& interface, const std::string& event);
 
@@ -41,7 +37,6 @@ class KWinDriver : public kit::Driver {
     const KWinScreenshot& screenshot_;
     int width_;
     int height_;
-    std::unique_ptr<xharness::Process> process_;
     bool ready_ = false;
 };
 

@@ -6,10 +6,8 @@
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <csignal>
 #include <iterator>
 #include <regex>
-#include <thread>
 
 namespace mutter_e2e {
 
@@ -19,19 +17,19 @@ constexpr const char* NoScreen =
     "mutter has no screenshot route without gnome-shell (org.gnome.Shell.Screenshot is "
     "gnome-shell's, mutter's ScreenCast needs PipeWire): no pixel is read back here";
 constexpr int TabTries = 5;
-// Between Tabs while mutter may still drop them.
+// How long a Tab may take to show in the log before mutter is taken to have dropped it.
 constexpr auto TabPause = std::chrono::milliseconds(300);
 
 } // namespace
 
 MutterDriver::MutterDriver(RemoteDesktop& keys, const Monitor& monitor,
                            const kit::ProgramCommand& command)
-    : keys_(keys), monitor_(monitor), process_(kit::StartProgram(command)) {}
+    : kit::ProcessDriver(command), keys_(keys), monitor_(monitor) {}
 
 int MutterDriver::PressesSeen(const kit::Key& key) const {
     const std::regex pressed(R"(wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, )" +
                              std::to_string(kit::EvdevCodeOf(key)) + R"(, 1\))");
-    const auto log = process_->StandardError();
+    const auto log = Process().StandardError();
     return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), pressed),
                                           std::sregex_iterator()));
 }
@@ -43,12 +41,12 @@ void MutterDriver::AwaitReady() {
     std::string failure = "no log yet";
     kit::Expect(xharness::WaitUntil(
                     [&] {
-                        kit::Expect(process_->Running(),
+                        kit::Expect(Process().Running(),
                                     "it ended as it started; standard error: " +
-                                        compositor_e2e::BesideTheLog(process_->StandardError()));
-                        return monitor_.Verdict(process_->StandardError(), failure).has_value();
+                                        compositor_e2e::BesideTheLog(Process().StandardError()));
+                        return monitor_.Verdict(Process().StandardError(), failure).has_value();
                     },
-                    kit::StateBound, std::chrono::milliseconds(100)),
+                    kit::StateBound, std::chrono::milliseconds(20)),
                 "never configured to the monitor and answered with a frame: " + failure);
     // Mutter drops the first keys of a session's first client: Tab, which leaves the program
     // open, until one reaches it.
@@ -58,10 +56,11 @@ void MutterDriver::AwaitReady() {
         const auto code = kit::EvdevCodeOf("Tab");
         keys_.Key(code, true);
         keys_.Key(code, false);
-        std::this_thread::sleep_for(TabPause);
+        (void)xharness::WaitUntil([&] { return PressesSeen("Tab") > 0; }, TabPause,
+                                  std::chrono::milliseconds(10));
     }
-    kit::Expect(process_->Running(), "Tab closed it; standard error: " +
-                                         compositor_e2e::BesideTheLog(process_->StandardError()));
+    kit::Expect(Process().Running(), "Tab closed it; standard error: " +
+                                         compositor_e2e::BesideTheLog(Process().StandardError()));
     ready_ = true;
 }
 
@@ -88,21 +87,8 @@ xharness::Image MutterDriver::Screen() {
     throw kit::NotChecked(NoScreen);
 }
 
-bool MutterDriver::Running() {
-    return process_->Running();
-}
-
-std::optional<xharness::ExitStatus> MutterDriver::WaitForEnd(std::chrono::milliseconds bound) {
-    return process_->WaitExit(bound);
-}
-
 std::string MutterDriver::StandardError() {
-    return compositor_e2e::BesideTheLog(process_->StandardError());
-}
-
-void MutterDriver::EndSession() {
-    // What a session manager sends its clients at log-out.
-    process_->Signal(SIGTERM);
+    return compositor_e2e::BesideTheLog(Process().StandardError());
 }
 
 MutterBackend::MutterBackend(std::string program, Monitor monitor)

@@ -2,8 +2,7 @@
 
 #include "ProtocolCheck.h"
 #include "RemoteDesktop.h"
-#include "kit/Driver.h"
-#include "kit/Launch.h"
+#include "kit/ProcessDriver.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@ using Monitor = compositor_e2e::ProtocolCheck;
 // started, keys through RemoteDesktop. Mutter has no screenshot route without gnome-shell, so
 // the program's own protocol log stands in for the screen: it is ready once it has answered
 // the monitor's configure with a frame of its size and a Tab has reached it.
-class MutterDriver : public kit::Driver {
+class MutterDriver : public kit::ProcessDriver {
   public:
     MutterDriver(RemoteDesktop& keys, const Monitor& monitor, const kit::ProgramCommand& command);
 
@@ -27,20 +26,16 @@ class MutterDriver : public kit::Driver {
     void Tap(const std::vector<kit::Key>& chord) override;
     void Hold(const kit::Key& key, std::chrono::milliseconds held) override;
     [[nodiscard]] xharness::Image Screen() override;
-    [[nodiscard]] bool Running() override;
-    std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
     // What it wrote beside its protocol log.
     [[nodiscard]] std::string StandardError() override;
-    void EndSession() override;
     // Its WAYLAND_DEBUG=client log, whole.
-    [[nodiscard]] std::string ProtocolLog() const { return process_->StandardError(); }
+    [[nodiscard]] std::string ProtocolLog() const { return Process().StandardError(); }
     // How many presses of key its log shows it was given.
     [[nodiscard]] int PressesSeen(const kit::Key& key) const;
 
   private:
     RemoteDesktop& keys_;
     const Monitor& monitor_;
-    std::unique_ptr<xharness::Process> process_;
     bool ready_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 
 namespace weston_e2e {
@@ -39,7 +38,7 @@ xharness::Image Screenshooter::Capture() const {
 }
 
 WestonDriver::WestonDriver(const Screenshooter& shooter, const kit::ProgramCommand& command)
-    : shooter_(shooter), process_(kit::StartProgram(command)) {}
+    : kit::ProcessDriver(command), shooter_(shooter) {}
 
 void WestonDriver::Press(kit::Button /*button*/) {
     throw kit::NotChecked(NoInput);
@@ -55,23 +54,6 @@ void WestonDriver::Tap(const std::vector<kit::Key>& /*chord*/) {
 
 void WestonDriver::Hold(const kit::Key& /*key*/, std::chrono::milliseconds /*held*/) {
     throw kit::NotChecked(NoInput);
-}
-
-bool WestonDriver::Running() {
-    return process_->Running();
-}
-
-std::optional<xharness::ExitStatus> WestonDriver::WaitForEnd(std::chrono::milliseconds bound) {
-    return process_->WaitExit(bound);
-}
-
-std::string WestonDriver::StandardError() {
-    return process_->StandardError();
-}
-
-void WestonDriver::EndSession() {
-    // What a session manager sends its clients at log-out.
-    process_->Signal(SIGTERM);
 }
 
 WestonBackend::WestonBackend(std::string program, std::string name, std::uint32_t desktop)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kit/Driver.h"
-#include "kit/Launch.h"
+#include "kit/ProcessDriver.h"
 #include "xharness/TempDir.h"
 
 #include <cstdint>
@@ -23,7 +22,7 @@ class Screenshooter {
 // The weston back-end's driver: one program on the headless weston that run-on-weston.sh
 // started, read back through weston-screenshooter. weston offers no virtual keyboard or
 // pointer, so every press and key is NOT CHECKED here.
-class WestonDriver : public kit::Driver {
+class WestonDriver : public kit::ProcessDriver {
   public:
     WestonDriver(const Screenshooter& shooter, const kit::ProgramCommand& command);
 
@@ -33,14 +32,9 @@ class WestonDriver : public kit::Driver {
     void Tap(const std::vector<kit::Key>& chord) override;
     void Hold(const kit::Key& key, std::chrono::milliseconds held) override;
     [[nodiscard]] xharness::Image Screen() override { return shooter_.Capture(); }
-    [[nodiscard]] bool Running() override;
-    std::optional<xharness::ExitStatus> WaitForEnd(std::chrono::milliseconds bound) override;
-    [[nodiscard]] std::string StandardError() override;
-    void EndSession() override;
 
   private:
     const Screenshooter& shooter_;
-    std::unique_ptr<xharness::Process> process_;
 };
 
 class WestonBackend : public kit::Backend {
