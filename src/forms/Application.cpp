@@ -187,8 +187,8 @@ void TApplication::ReportException(const std::exception_ptr& error) {
 void TApplication::ShowException(const Exception* E) {
     const std::string text = WithFullStop(E->Message());
     // stdio, not iostreams: their start-up (every locale's facets) would cost a browser's
-    // page milliseconds before its first frame.
-    std::fputs((Title + ": " + text + "\n").c_str(), stderr);
+    // page milliseconds before its first frame. A lost standard error still has the box.
+    (void)std::fputs((Title + ": " + text + "\n").c_str(), stderr);
     // One box at a time; a lost display can show none.
     if (box_ != NoHandle || dynamic_cast<const EWindowSystemError*>(E) != nullptr) {
         return;
