@@ -163,8 +163,9 @@ measure_web() {
   VESKORA_WEB_BUILD="$build/web" "$root/scripts/build-web.sh" >/dev/null
   "$root/tests/e2e/web/install-driver.sh" "$root/tests/e2e/web" "$build/tests/e2e/web/driver" \
     npm >/dev/null
+  # A round gives one first frame of each page: enough rounds for a median that holds still.
   node "$root/bench/web/bench.mjs" --driver "$build/tests/e2e/web/driver" --pages "$build/web" \
-    --floor "$root/bench/web/floor" --rounds 5 --presses 40 >"$1"
+    --floor "$root/bench/web/floor" --rounds 15 --presses 20 >"$1"
 }
 text_web() {
   cat <<'TEXT'

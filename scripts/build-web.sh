@@ -21,7 +21,9 @@ fi
 export NODE_PATH=/usr/share/nodejs
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
+# Release, not MinSizeRel: with less inlined, Asyncify instruments more calls, and the page
+# comes out both larger and slower to its first frame.
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DVESKORA_BUILD_TESTS=OFF -DVESKORA_HARDENING=OFF "$@"
 cmake --build "$build" -j "$jobs"
 echo "built $build/site"

@@ -5,7 +5,7 @@
 #include "forms/Resources.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 
 namespace forms {
 
@@ -186,7 +186,9 @@ void TApplication::ReportException(const std::exception_ptr& error) {
 
 void TApplication::ShowException(const Exception* E) {
     const std::string text = WithFullStop(E->Message());
-    std::cerr << Title << ": " << text << '\n' << std::flush;
+    // stdio, not iostreams: their start-up (every locale's facets) would cost a browser's
+    // page milliseconds before its first frame. A lost standard error still has the box.
+    (void)std::fputs((Title + ": " + text + "\n").c_str(), stderr);
     // One box at a time; a lost display can show none.
     if (box_ != NoHandle || dynamic_cast<const EWindowSystemError*>(E) != nullptr) {
         return;

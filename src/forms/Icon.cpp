@@ -2,9 +2,10 @@
 
 #include "forms/Exception.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <sstream>
+#include <span>
 #include <string>
 
 namespace forms {
@@ -44,6 +45,25 @@ std::uint32_t ParseColour(std::string_view entry) {
     return 0xFF000000U | rgb;
 }
 
+// The numbers of the header, as many as asked for, each a whole field; what follows them
+// (a hot spot, an extension) is left alone.
+bool ReadNumbers(std::string_view text, std::span<int> numbers) {
+    for (int& number : numbers) {
+        const std::size_t start = text.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            return false;
+        }
+        text.remove_prefix(start);
+        const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+        const auto [ptr, error] = std::from_chars(text.data(), text.data() + end, number);
+        if (error != std::errc{} || ptr != text.data() + end) {
+            return false;
+        }
+        text.remove_prefix(end);
+    }
+    return true;
+}
+
 } // namespace
 
 TIcon ReadXpmIcon(std::string_view xpm) {
@@ -51,13 +71,10 @@ TIcon ReadXpmIcon(std::string_view xpm) {
     if (lines.empty()) {
         throw Exception("icon: no image");
     }
-    std::istringstream header{std::string(lines[0])};
-    int width = 0;
-    int height = 0;
-    int colours = 0;
-    int charsPerPixel = 0;
-    if (!(header >> width >> height >> colours >> charsPerPixel) || charsPerPixel != 1 ||
-        width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
+    std::array<int, 4> header{};
+    const bool read = ReadNumbers(lines[0], header);
+    const auto [width, height, colours, charsPerPixel] = header;
+    if (!read || charsPerPixel != 1 || width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
         lines.size() != 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height)) {
         throw Exception("icon: bad header");
     }

@@ -31,8 +31,16 @@ TEST(Icon, RejectsMalformedImages) {
         R"("1 1 1 1" "a c #000000" "b")",   // undefined colour
         R"("1 2 1 1" "a c #000000" "a")",   // missing row
         R"("1 1 1 1" "a c #000000" "a)",    // unterminated
+        R"("1 1 1" "a c #000000" "a")",     // a number missing
+        R"("1 1x 1 1" "a c #000000" "a")",  // a field not a number
+        R"("1 -1 1 1" "a c #000000" "a")",  // negative height
     };
     for (const char* xpm : broken) {
         EXPECT_THROW((void)ReadXpmIcon(xpm), forms::Exception) << xpm;
     }
+}
+
+TEST(Icon, TheHeaderMayGoOnWithAHotSpot) {
+    const forms::TIcon icon = ReadXpmIcon(R"("1 1 1 1 0 0" "a c #00FF00" "a")");
+    EXPECT_EQ(icon.Pixels, std::vector<std::uint32_t>{0xFF00FF00});
 }

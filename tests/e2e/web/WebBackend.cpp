@@ -231,9 +231,9 @@ void WebDriver::DismissErrorBox() {
 }
 
 void WebDriver::LeaveFullScreen() {
-    Ask(R"({"op":"keys","chord":["Escape"]})");
+    Ask(R"({"op":"leave-fullscreen"})");
     if (!xharness::WaitUntil([&] { return !State().FullScreen; }, kit::StateBound, Poll)) {
-        throw std::runtime_error("Esc left the page in full screen");
+        throw std::runtime_error("the browser's exit left the page in full screen");
     }
 }
 

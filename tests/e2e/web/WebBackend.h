@@ -58,7 +58,8 @@ class WebDriver : public kit::Driver {
 
     // The browser's own acts, for its own checks.
     [[nodiscard]] PageState State();
-    // Esc as the browser itself takes it in full screen (Firefox): out of full screen.
+    // Out of full screen by the browser's own means: Esc in Firefox, which keeps it; in
+    // Chromium the window made normal (its own Esc cannot be reached).
     void LeaveFullScreen();
     // A touch at the given fraction of the width, in the middle of the height.
     void Touch(double across);

@@ -48,7 +48,7 @@ void BrowserLeavesFullScreen(WebBackend& backend) {
         "a left press did not take the page to full screen");
     page.run.StepTo(13);
     page.driver->LeaveFullScreen();
-    page.run.ExpectRunning("Esc in full screen");
+    page.run.ExpectRunning("the browser's exit from full screen");
     (void)page.run.ExpectPattern();
     page.run.Press(kit::Button::Left);
     kit::Expect(
@@ -164,9 +164,12 @@ void AddWebChecks(kit::CheckTable& table, WebBackend& backend) {
         table.Run("Esc in full screen (the browser's own) leaves full screen, not the test",
                   [&] { BrowserLeavesFullScreen(backend); });
     } else {
-        table.NotChecked(
-            "Esc in full screen leaves full screen, not the test",
-            "keys from DevTools reach the page, never Chromium's own full-screen exit");
+        table.Run("the browser's own exit from full screen (its window made normal) ends full "
+                  "screen, not the test",
+                  [&] { BrowserLeavesFullScreen(backend); });
+        table.NotChecked("Esc itself in full screen",
+                         "DevTools keys (Input.dispatchKeyEvent) go to the page, which ends on "
+                         "them; Chromium's own Esc handling is never reached");
     }
     table.Run("no context menu: right presses step, each one", [&] { NoContextMenu(backend); });
     if (backend.IsFirefox()) {

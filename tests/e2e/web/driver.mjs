@@ -114,6 +114,21 @@ async function fitWindow(target) {
   await session.detach();
 }
 
+// Full screen ended by the browser, not the page. Firefox keeps Esc for that itself. Keys
+// from DevTools reach only the page in Chromium, never its own Esc; its window made normal
+// again over the protocol is a way out that is the browser's, not the page's.
+async function leaveFullScreen() {
+  if (launch.browser === 'firefox') {
+    await page.keyboard.press('Escape');
+    return {};
+  }
+  const session = await page.createCDPSession();
+  const {windowId} = await session.send('Browser.getWindowForTarget');
+  await session.send('Browser.setWindowBounds', {windowId, bounds: {windowState: 'normal'}});
+  await session.detach();
+  return {};
+}
+
 function beforeUrl(rgb) {
   return `data:text/html,<html style="background:rgb(${rgb})"></html>`;
 }
@@ -285,9 +300,7 @@ async function act(command) {
   case 'screenshot': return screenshot(command);
   case 'state': return state();
   case 'errors': return {text: errors};
-  case 'exit-fullscreen':
-    await page.evaluate('document.exitFullscreen()').catch(() => {});
-    return {};
+  case 'leave-fullscreen': return leaveFullScreen();
   case 'resize': {
     launch.css = command.css;
     if (launch.browser === 'firefox') {
