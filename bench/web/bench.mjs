@@ -106,9 +106,14 @@ if (process.getuid && process.getuid() === 0) {
   args.push('--no-sandbox');
 }
 const profile = fs.mkdtempSync('/tmp/veskora-web-bench-');
+// Its home too, so that nothing of the browser's is left in the real one.
+const home = path.join(profile, 'home');
+fs.mkdirSync(home);
+const env = {...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+             XDG_CACHE_HOME: path.join(home, '.cache')};
 const browser = await puppeteer.launch({executablePath: options.executable, headless: true,
-                                        browser: 'chrome', userDataDir: profile, args,
-                                        defaultViewport: {width: 1366, height: 768}});
+                                        browser: 'chrome', userDataDir: path.join(profile, 'data'),
+                                        args, env, defaultViewport: {width: 1366, height: 768}});
 const results = {floor: {first: [], paint: [], times: []},
                  veskora: {first: [], paint: [], times: []}};
 try {

@@ -52,8 +52,18 @@ function center() {
   return {x: Math.floor(view.width / 2), y: Math.floor(view.height / 2)};
 }
 
+// A home of the run's own beside the profile: crash reports, caches and settings the browsers
+// keep outside the profile stay out of the real home and go with the run.
+function ownHome(profile) {
+  const home = path.join(path.dirname(profile), 'home');
+  fs.mkdirSync(home, {recursive: true});
+  return {HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+          XDG_CACHE_HOME: path.join(home, '.cache')};
+}
+
 async function start(command) {
   launch = command;
+  const home = ownHome(command.profile);
   const device = {width: Math.round(command.css.width * command.ratio),
                   height: Math.round(command.css.height * command.ratio)};
   const common = {
@@ -80,6 +90,7 @@ async function start(command) {
       // The headless screen in device pixels; full screen takes all of it.
       env: {
         ...process.env,
+        ...home,
         MOZ_HEADLESS_WIDTH: String(device.width),
         MOZ_HEADLESS_HEIGHT: String(device.height),
       },
@@ -96,7 +107,8 @@ async function start(command) {
     if (process.getuid && process.getuid() === 0) {
       args.push('--no-sandbox');
     }
-    browser = await puppeteer.launch({...common, browser: 'chrome', args});
+    browser = await puppeteer.launch({...common, browser: 'chrome', args,
+                                      env: {...process.env, ...home}});
     const [first] = await browser.pages();
     await fitWindow(first);
   }
