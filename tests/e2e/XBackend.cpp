@@ -79,7 +79,11 @@ kit::Button ButtonOfX(int xButton) {
 
 XDriver::XDriver(xharness::Desktop& desktop, const kit::ProgramCommand& command,
                  std::string instance)
-    : kit::ProcessDriver(command), desktop_(desktop), monitor_(xharness::PrimaryArea(desktop.X())),
+    : XDriver(desktop, xharness::PrimaryArea(desktop.X()), command, std::move(instance)) {}
+
+XDriver::XDriver(xharness::Desktop& desktop, xharness::Rectangle monitor,
+                 const kit::ProgramCommand& command, std::string instance)
+    : kit::ProcessDriver(command), desktop_(desktop), monitor_(monitor),
       instance_(std::move(instance)) {}
 
 // The class alone could name the last run's window, which the server may not yet have taken

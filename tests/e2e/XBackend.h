@@ -50,6 +50,11 @@ class XDriver : public kit::ProcessDriver {
     [[nodiscard]] virtual bool IsProgramWindow(xcb_window_t window);
 
   private:
+    // The monitor is asked for before the launch: the check of the first frames reads the
+    // screen from before the window maps, which a round trip after the launch can miss.
+    XDriver(xharness::Desktop& desktop, xharness::Rectangle monitor,
+            const kit::ProgramCommand& command, std::string instance);
+
     xharness::Desktop& desktop_;
     xharness::Rectangle monitor_;
     std::string instance_;
