@@ -19,13 +19,33 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Starts with the time a loaded machine may take to show the last run's window gone.
+constexpr int StartTries = 3;
+
+bool ShowsOnlyTheRoot(xharness::Desktop& desktop) {
+    const auto image = desktop.X().GetImage(desktop.X().ScreenArea());
+    return std::all_of(image.Pixels.begin(), image.Pixels.end(),
+                       [&](std::uint32_t pixel) { return pixel == desktop.RootPixel(); });
+}
+
 void ExpectFirstFrame(xharness::Desktop& desktop, const SuiteContext& context) {
     const auto monitor = xharness::PrimaryArea(desktop.X());
     const std::uint32_t blue = desktop.X().Format().FromRgb(oracle::PatternRgb[0]);
     std::unique_ptr<ProgramUnderTest> run;
-    const auto frames = WatchStartUp(desktop.X(), monitor, desktop.RootPixel(), blue, [&] {
-        run = std::make_unique<ProgramUnderTest>(desktop, context.Program);
-    });
+    StartUpFrames frames;
+    // A program that maps before the first read leaves nothing seen of the screen from before,
+    // so no flash could have been seen either: that start says nothing, and another is made.
+    for (int tries = 1;; ++tries) {
+        frames = WatchStartUp(desktop.X(), monitor, desktop.RootPixel(), blue, [&] {
+            run = std::make_unique<ProgramUnderTest>(desktop, context.Program);
+        });
+        if (frames.Before > 0 || !frames.Faults.empty() || tries == StartTries) {
+            break;
+        }
+        run.reset();
+        kit::Expect(xharness::WaitUntil([&] { return ShowsOnlyTheRoot(desktop); }, kit::StateBound),
+                    "the window was still on the screen after the program ended");
+    }
     std::string faults;
     for (const auto& fault : frames.Faults) {
         faults += "\n  " + fault;
