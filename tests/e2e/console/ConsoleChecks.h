@@ -17,6 +17,13 @@ struct ConsoleContext {
     std::string Modes;           // prints a terminal's modes (the Debian guest only)
 };
 
+class GuestProgram;
+
+// Waits (bounded) until the guest shows this text console ("tty2").
+void ExpectActiveConsole(Guest& guest, const std::string& number);
+// Fails unless the run ends with status 1 and one line starting "Veskora: " that holds what.
+void ExpectStartUpError(GuestProgram& run, const std::string& what);
+
 // The guest's own proof with the floor client: first frame, a press shown, SIGTERM, the
 // console back.
 void AddFloorChecks(kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& context);
@@ -34,7 +41,9 @@ void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
                       const ConsoleContext& context);
 
 // In the Debian guest, through logind: tty1's modes and text back after an end and after
-// SIGKILL, a new start after that, and a line typed afterwards reaching the login shell.
+// SIGKILL, a new start after that, the line of a start outside any login session and of one
+// while another console is in the foreground, and a line typed afterwards reaching the login
+// shell.
 void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
                      const ConsoleContext& context);
 

@@ -19,27 +19,6 @@ std::string ActiveConsole(Guest& guest) {
     return exit.Lines.empty() ? std::string() : exit.Lines.front();
 }
 
-void ExpectActiveConsole(Guest& guest, const std::string& number) {
-    std::string active;
-    const bool there = xharness::WaitUntil(
-        [&] {
-            active = ActiveConsole(guest);
-            return active == number;
-        },
-        kit::StateBound, std::chrono::milliseconds(50));
-    kit::Expect(there, active + " is shown, not " + number);
-}
-
-// One line starting "Veskora: " that holds what, and status 1.
-void ExpectStartUpError(GuestProgram& run, const std::string& what) {
-    const std::string error = run.ExpectExit(1, "its start");
-    kit::Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
-                R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
-    kit::Expect(error.find(what) != std::string::npos,
-                "the line does not say \"" + what + "\": " + error);
-    std::printf("    standard error: %s", error.c_str());
-}
-
 void SignalGivesConsoleBack(ConsoleBackend& backend, const ConsoleContext& context,
                             const std::string& signal) {
     GuestProgram run(backend, context.Program);
@@ -52,6 +31,26 @@ void SignalGivesConsoleBack(ConsoleBackend& backend, const ConsoleContext& conte
 }
 
 } // namespace
+
+void ExpectActiveConsole(Guest& guest, const std::string& number) {
+    std::string active;
+    const bool there = xharness::WaitUntil(
+        [&] {
+            active = ActiveConsole(guest);
+            return active == number;
+        },
+        kit::StateBound, std::chrono::milliseconds(50));
+    kit::Expect(there, active + " is shown, not " + number);
+}
+
+void ExpectStartUpError(GuestProgram& run, const std::string& what) {
+    const std::string error = run.ExpectExit(1, "its start");
+    kit::Expect(error.rfind("Veskora: ", 0) == 0 && error.find('\n') == error.size() - 1,
+                R"(standard error is not one line starting "Veskora: ": ")" + error + "\"");
+    kit::Expect(error.find(what) != std::string::npos,
+                "the line does not say \"" + what + "\": " + error);
+    std::printf("    standard error: %s", error.c_str());
+}
 
 void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
                       const ConsoleContext& context) {

@@ -98,6 +98,19 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
         kit::Expect(error.find("not started from a login session") != std::string::npos,
                     "the line does not say it is not in a login session: " + error);
     });
+    // Started from tty1 while the user looks at tty2: logind's seat is not that session's now.
+    // (seatd instead gives the seat on the console in the foreground.)
+    table.Run("started while another console is in the foreground: one line saying so, status 1",
+              [&] {
+                  guest.Chord({"ctrl", "alt", "f2"});
+                  ExpectActiveConsole(guest, "tty2");
+                  {
+                      GuestProgram run(backend, context.Program);
+                      ExpectStartUpError(run, "not the one in the foreground");
+                  }
+                  guest.Chord({"ctrl", "alt", "f1"});
+                  ExpectActiveConsole(guest, "tty1");
+              });
     table.Run("a line typed on the console afterwards reaches the login shell", [&] {
         {
             GuestProgram run(backend, context.Program);
