@@ -10,12 +10,15 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
+import {pathToFileURL} from 'node:url';
 
 const options = {rounds: '3', presses: '30', executable: '/usr/bin/chromium'};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
 const puppeteer = createRequire(path.join(path.resolve(options.driver), 'x.js'))('puppeteer-core');
+const {chromiumFlags, ownHome} =
+    await import(pathToFileURL(path.join(path.resolve(options.driver), 'browser-setup.mjs')).href);
 
 // Both pages from one loopback server: /site/ and /floor/.
 function serve(roots) {
@@ -99,21 +102,12 @@ function size(dir) {
 const site = path.join(options.pages, 'site');
 const server = await serve({site, floor: options.floor});
 const base = `http://127.0.0.1:${server.address().port}`;
-const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', '--force-color-profile=srgb',
-              '--window-size=1366,768'];
-if (process.getuid && process.getuid() === 0) {
-  args.push('--no-sandbox');
-}
+const args = [...chromiumFlags(), '--window-size=1366,768'];
 const profile = fs.mkdtempSync('/tmp/veskora-web-bench-');
-// Its home too, so that nothing of the browser's is left in the real one.
-const home = path.join(profile, 'home');
-fs.mkdirSync(home);
-const env = {...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
-             XDG_CACHE_HOME: path.join(home, '.cache')};
 const browser = await puppeteer.launch({executablePath: options.executable, headless: true,
                                         browser: 'chrome', userDataDir: path.join(profile, 'data'),
-                                        args, env, defaultViewport: {width: 1366, height: 768}});
+                                        args, env: ownHome(profile),
+                                        defaultViewport: {width: 1366, height: 768}});
 const results = {floor: {first: [], paint: [], times: []},
                  veskora: {first: [], paint: [], times: []}};
 try {

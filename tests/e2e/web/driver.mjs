@@ -5,6 +5,7 @@
 // Run as: node driver.mjs COMMANDS ANSWERS (two named pipes the caller holds open). It also
 // serves the pages from a loopback HTTP server of its own, stopped with it.
 import puppeteer from 'puppeteer-core';
+import {chromiumFlags, ownHome} from './browser-setup.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -52,18 +53,9 @@ function center() {
   return {x: Math.floor(view.width / 2), y: Math.floor(view.height / 2)};
 }
 
-// A home of the run's own beside the profile: crash reports, caches and settings the browsers
-// keep outside the profile stay out of the real home and go with the run.
-function ownHome(profile) {
-  const home = path.join(path.dirname(profile), 'home');
-  fs.mkdirSync(home, {recursive: true});
-  return {HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
-          XDG_CACHE_HOME: path.join(home, '.cache')};
-}
-
 async function start(command) {
   launch = command;
-  const home = ownHome(command.profile);
+  const env = ownHome(path.dirname(command.profile));
   const device = {width: Math.round(command.css.width * command.ratio),
                   height: Math.round(command.css.height * command.ratio)};
   const common = {
@@ -89,26 +81,19 @@ async function start(command) {
       },
       // The headless screen in device pixels; full screen takes all of it.
       env: {
-        ...process.env,
-        ...home,
+        ...env,
         MOZ_HEADLESS_WIDTH: String(device.width),
         MOZ_HEADLESS_HEIGHT: String(device.height),
       },
     });
   } else {
     const args = [
-      '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run', '--no-default-browser-check',
-      '--force-color-profile=srgb', `--force-device-scale-factor=${command.ratio}`,
+      ...chromiumFlags(), `--force-device-scale-factor=${command.ratio}`,
       `--window-size=${command.css.width},${command.css.height}`,
       // The screen in device pixels: full screen takes all of it, as large as the window.
       `--screen-info={${device.width}x${device.height} devicePixelRatio=${command.ratio}}`,
     ];
-    if (process.getuid && process.getuid() === 0) {
-      args.push('--no-sandbox');
-    }
-    browser = await puppeteer.launch({...common, browser: 'chrome', args,
-                                      env: {...process.env, ...home}});
+    browser = await puppeteer.launch({...common, browser: 'chrome', args, env});
     const [first] = await browser.pages();
     await fitWindow(first);
   }
