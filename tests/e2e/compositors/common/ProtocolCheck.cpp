@@ -6,9 +6,18 @@
 #include "xharness/TempDir.h"
 
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace compositor_e2e {
+
+int EventsReceived(const std::string& log, const std::string& interface, const std::string& event,
+                   const std::string& arguments) {
+    const std::regex received(interface + R"(@[0-9]+\.)" + event + R"(\()" + arguments);
+    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), received),
+                                          std::sregex_iterator()));
+}
 
 std::optional<std::string> ProtocolCheck::Verdict(const std::string& log,
                                                   std::string& failure) const {

@@ -18,6 +18,12 @@ struct ProtocolCheck {
                                                      std::string& failure) const;
 };
 
+// How many times a client's WAYLAND_DEBUG=client log shows it received interface.event with
+// arguments that begin with arguments, e.g. ("wl_pointer", "enter") or ("wl_keyboard", "key",
+// R"([0-9]+, [0-9]+, 15, 1)"): a regular expression, empty for any.
+[[nodiscard]] int EventsReceived(const std::string& log, const std::string& interface,
+                                 const std::string& event, const std::string& arguments = "");
+
 // What a client wrote to standard error beside its protocol log, whose lines start with their
 // time in brackets ("nothing beside its protocol log" when that is all): the log itself is too
 // long for a message.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <linux/input-event-codes.h>
-#include <regex>
 #include <thread>
 #include <wayland-client-protocol.h>
 
@@ -19,11 +18,6 @@ namespace {
 
 // One wheel step, as a mouse's notch reaches KWin.
 constexpr double WheelStep = 15;
-
-// Whether the client's protocol log holds the event, e.g. "wl_pointer" "enter".
-bool Received(const std::string& log, const std::string& interface, const std::string& event) {
-    return std::regex_search(log, std::regex(interface + "@[0-9]+\\." + event + "\\("));
-}
 
 kit::ProgramCommand WithProtocolLog(kit::ProgramCommand command) {
     command.Env.Set("WAYLAND_DEBUG", "client");
@@ -73,7 +67,8 @@ void KWinDriver::AwaitEvent(const std::string& interface, const std::string& eve
                     [&] {
                         kit::Expect(Process().Running(),
                                     "it ended as it started; standard error: " + StandardError());
-                        return Received(Process().StandardError(), interface, event);
+                        return compositor_e2e::EventsReceived(Process().StandardError(), interface,
+                                                              event) > 0;
                     },
                     kit::StateBound, std::chrono::milliseconds(20)),
                 "no " + interface + "." + event + " reached it in " +

@@ -6,8 +6,6 @@
 #include "xharness/Wait.h"
 
 #include <algorithm>
-#include <iterator>
-#include <regex>
 
 namespace mutter_e2e {
 
@@ -27,11 +25,9 @@ MutterDriver::MutterDriver(RemoteDesktop& keys, const Monitor& monitor,
     : kit::ProcessDriver(command), keys_(keys), monitor_(monitor) {}
 
 int MutterDriver::PressesSeen(const kit::Key& key) const {
-    const std::regex pressed(R"(wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, )" +
-                             std::to_string(kit::EvdevCodeOf(key)) + R"(, 1\))");
-    const auto log = Process().StandardError();
-    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), pressed),
-                                          std::sregex_iterator()));
+    return compositor_e2e::EventsReceived(Process().StandardError(), "wl_keyboard", "key",
+                                          R"([0-9]+, [0-9]+, )" +
+                                              std::to_string(kit::EvdevCodeOf(key)) + R"(, 1\))");
 }
 
 void MutterDriver::AwaitReady() {
