@@ -19,7 +19,8 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Starts with the time a loaded machine may take to show the last run's window gone.
+// How many starts the first-frame check makes before a start with no read ahead of the map
+// fails it.
 constexpr int StartTries = 3;
 
 bool ShowsOnlyTheRoot(xharness::Desktop& desktop) {

@@ -91,11 +91,8 @@ XDriver::XDriver(xharness::Desktop& desktop, xharness::Rectangle monitor,
 bool XDriver::IsProgramWindow(xcb_window_t window) {
     auto& x = desktop_.X();
     const auto pid = x.GetProperty(window, "_NET_WM_PID");
-    if (!pid || pid->Words().size() != 1 ||
-        pid->Words().front() != static_cast<std::uint32_t>(Process().Pid())) {
-        return false;
-    }
-    return x.IsViewable(window);
+    const std::vector<std::uint32_t> own{static_cast<std::uint32_t>(Process().Pid())};
+    return pid && pid->Words() == own && x.IsViewable(window);
 }
 
 xcb_window_t XDriver::Window() {
