@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" run test
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVESKORA_BUILD_TESTS=ON \
-    -DVESKORA_WERROR=ON
+    -DVESKORA_WERROR=ON -DVESKORA_BUILD_BENCH=ON
 cmake --build "$root/build" -j "$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
