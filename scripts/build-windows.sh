@@ -17,8 +17,10 @@ for arg in "$@"; do
   esac
 done
 
-# The cross compiler, and for the packages and the tests: wixl, Wine.
-wanted=(cmake g++ g++-mingw-w64-x86-64 wine wine64 msitools wixl)
+# The cross compiler, and g++ with zlib for the build's own icon tool; for the packages wixl.
+# Wine only runs the tests, whose packages come with scripts/packages/test.txt.
+wanted=(cmake g++ zlib1g-dev g++-mingw-w64-x86-64)
+[ "$package" -eq 0 ] || wanted+=(msitools wixl)
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The README's ways to build Veskora, tried as a newcomer would on a fresh Debian 12 machine: a
 # debootstrap minbase root with only the named packages (made once, kept in the cache), a
-# clean clone of the checkout's committed HEAD, then scripts/run.sh, "From source" and the
-# .deb in one build, and the .deb installed into a second fresh root. Leaves no mount and no
-# process behind, and checks that it did not.
-# usage: fresh-test.sh SOURCE_DIR NAME [PACKAGE...]
+# clean clone of the checkout's committed HEAD, then either (native) scripts/run.sh, "From
+# source" and the .deb in one build, and the .deb installed into a second fresh root, or
+# (cross) the Windows build and the page. Leaves no mount and no process behind, and checks
+# that it did not.
+# usage: fresh-test.sh SOURCE_DIR NAME native|cross [PACKAGE...]
 #   VESKORA_FRESH_CACHE  where the roots and downloaded packages are kept (/var/cache/veskora-fresh)
 #   VESKORA_FRESH_JOBS   the build's jobs inside the root (2)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-src=$1 name=$2
-shift 2
+src=$1 name=$2 steps=$3
+shift 3
 skip() { echo "NOT CHECKED: fresh-$name: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root (debootstrap, chroot, mount namespaces)"
 for tool in debootstrap unshare chroot flock git; do
@@ -82,6 +83,12 @@ failed=0
 fresh_root build-root
 git clone -q --no-hardlinks "$src" "$work/build-root/src"
 echo "fresh-$name: clone of $(git -C "$work/build-root/src" log -1 --format='%h %s')"
+if [ "$steps" = cross ]; then
+  "$here/enter-root.sh" "$work/build-root" 2400 /in-root-steps.sh cross || failed=1
+  archives_out "$work/build-root"
+  echo "fresh-$name: done after $(($(date +%s) - started)) s"
+  exit "$failed"
+fi
 "$here/enter-root.sh" "$work/build-root" 1800 /in-root-steps.sh build || failed=1
 archives_out "$work/build-root"
 echo "fresh-$name: run.sh, from source and cpack after $(($(date +%s) - started)) s"

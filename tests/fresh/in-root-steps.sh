@@ -3,6 +3,7 @@
 # each leaves. Run by fresh-test.sh through enter-root.sh, with the clean clone at /src.
 #   build: scripts/run.sh, then "From source" (the same build), then the .deb made by cpack
 #   deb:   the .deb installed with apt into another fresh root, run, removed and purged
+#   cross: the Windows build (with its packages and the tests' driver) and the page
 # Figures for the README go to /results/figures.
 set -uo pipefail
 failures=0
@@ -193,11 +194,87 @@ deb_paths() {
   fi
 }
 
+# The first bytes of FILE, as hex.
+magic() { od -An -tx1 -N"$2" -j"${3:-0}" "$1" | tr -d ' \n'; }
+# A PE32+ image for x86-64: "MZ", and at the offset the DOS header names, "PE\0\0" and 0x8664.
+is_win64_exe() {
+  [ "$(magic "$1" 2)" = 4d5a ] || return 1
+  local pe
+  pe=$(od -An -tu4 -N4 -j60 "$1" | tr -d ' ')
+  [ "$(magic "$1" 6 "$pe")" = 504500006486 ]
+}
+# A script that installs what it needs, then builds: the packages it asked for must be only
+# those it names (WANTED) that the root lacked.
+installs_only() { # WHAT LOG WANTED...
+  local what=$1 log=$2
+  shift 2
+  printf '%s\n' "$@" | sort -u >/results/wanted
+  comm -23 /results/wanted /results/packages-before >/results/wanted-missing
+  comm -13 /results/manual-before <(apt-mark showmanual | sort) >/results/manual-new
+  if cmp -s /results/wanted-missing /results/manual-new; then
+    pass "$what asked for the $(wc -l </results/wanted-missing) packages it needs that the root lacked, and no other"
+  else
+    fail "$what asked for other packages than its own missing ones:"
+    diff /results/wanted-missing /results/manual-new
+  fi
+  local need disk
+  need=$(sed -n -E 's/^Need to get (.*) of archives.*/\1/p' "$log" | head -n 1)
+  disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' "$log" | head -n 1)
+  echo "$what: installed $(newly_installed "$log") packages, a ${need#*/} download, $disk of disk"
+}
+before_install() {
+  package_list >/results/packages-before
+  apt-mark showmanual | sort >/results/manual-before
+}
+
+# The Windows build and the page, as the README gives them, each from its own script.
+cross_paths() {
+  cd /src || exit 1
+  local status=0
+  before_install
+  timeout -k 10 1500 scripts/build-windows.sh --package >/results/windows.log 2>&1 || status=$?
+  installs_only "scripts/build-windows.sh --package" /results/windows.log \
+    cmake g++ zlib1g-dev g++-mingw-w64-x86-64 msitools wixl
+  local zip=build-windows/veskora-*-win64.zip msi=build-windows/veskora-*-win64.msi
+  # shellcheck disable=SC2086 # the globs
+  if [ "$status" -eq 0 ] && is_win64_exe build-windows/veskora.exe && [ -f $zip ] && [ -f $msi ]; then
+    pass "scripts/build-windows.sh --package: a 64-bit Windows veskora.exe, the .zip and the .msi"
+  else
+    fail "scripts/build-windows.sh --package: status $status"
+    tail -n 40 /results/windows.log
+  fi
+  status=0
+  {
+    timeout -k 10 900 scripts/build-windows.sh -DVESKORA_BUILD_TESTS=ON &&
+      timeout -k 10 900 cmake --build build-windows --target veskora_windows_driver
+  } >/results/driver.log 2>&1 || status=$?
+  if [ "$status" -eq 0 ] && is_win64_exe build-windows/wine/veskora-windows-driver.exe; then
+    pass "the Windows driver built as the README says: build-windows/wine/veskora-windows-driver.exe"
+  else
+    fail "the Windows driver's build: status $status"
+    tail -n 40 /results/driver.log
+  fi
+
+  status=0
+  before_install
+  timeout -k 10 1500 scripts/build-web.sh >/results/web.log 2>&1 || status=$?
+  installs_only "scripts/build-web.sh" /results/web.log emscripten
+  local site=build-web/site
+  if [ "$status" -eq 0 ] && [ -s "$site/index.html" ] && [ -s "$site/veskora.js" ] &&
+    [ "$(magic "$site/veskora.wasm" 4)" = 0061736d ]; then
+    pass "scripts/build-web.sh: $site holds index.html, veskora.js and a WebAssembly veskora.wasm"
+  else
+    fail "scripts/build-web.sh: status $status"
+    tail -n 40 /results/web.log
+  fi
+}
+
 mkdir -p /results
 case "${1:-}" in
   build) build_paths ;;
   deb) deb_paths ;;
-  *) echo "usage: in-root-steps.sh build|deb" >&2; exit 2 ;;
+  cross) cross_paths ;;
+  *) echo "usage: in-root-steps.sh build|deb|cross" >&2; exit 2 ;;
 esac
 echo "in-root-steps $1: $failures failure(s)"
 [ "$failures" -eq 0 ]
