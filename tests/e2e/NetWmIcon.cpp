@@ -3,6 +3,7 @@
 #include "kit/CheckFailure.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace e2e {
 
@@ -34,9 +35,12 @@ void ExpectNetWmIconImage(const std::vector<std::uint32_t>& words, int width, in
                 const auto got = words[at + 2 + i];
                 const auto want = pixels[i];
                 const bool same = (want >> 24U) == 0 ? (got >> 24U) == 0 : got == want;
-                kit::Expect(same, "the " + size + " image's pixel (" + std::to_string(i % w) +
-                                      ", " + std::to_string(i / w) + ") is " + Hex(got) + ", " +
-                                      name + " has " + Hex(want));
+                if (!same) {
+                    std::ostringstream seen;
+                    seen << "the " << size << " image's pixel (" << i % w << ", " << i / w
+                         << ") is " << Hex(got) << ", " << name << " has " << Hex(want);
+                    throw kit::CheckFailure(seen.str());
+                }
             }
             return;
         }

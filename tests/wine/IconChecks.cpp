@@ -20,7 +20,7 @@ forms::TIcon ReadIcon(const std::filesystem::path& xpm) {
     std::ifstream in(xpm, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const forms::TIcon icon = forms::ReadXpmIcon(text.str());
+    forms::TIcon icon = forms::ReadXpmIcon(text.str());
     kit::Expect(!icon.IsEmpty(), "cannot read the icon " + xpm.string());
     return icon;
 }
