@@ -11,11 +11,13 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME veskora)
 set(CPACK_PACKAGE_VENDOR "Veskora developers")
 set(CPACK_PACKAGE_FILE_NAME "${VESKORA_PACKAGE_BASENAME}")
-set(CPACK_STRIP_FILES ON)
+# No strip here: a release build links veskora.exe stripped (veskora_strip_release), and a
+# second strip would only stamp a new time into its header. Each package holds the very file
+# the build made and its tests ran, byte for byte.
 include(CPack)
 
-# The .msi is made in a stage of its own (cmake/MakeMsi.cmake), the program stripped as in the
-# zip. The UpgradeCode is Veskora's for good: every .msi of any version carries it.
+# The .msi is made in a stage of its own (cmake/MakeMsi.cmake), the program as in the zip.
+# The UpgradeCode is Veskora's for good: every .msi of any version carries it.
 find_program(VESKORA_WIXL wixl)
 find_program(VESKORA_MSIBUILD msibuild)
 set(VESKORA_UPGRADE_CODE 2EB41E0C-AB10-42B9-9D69-AB68A647785D)
@@ -29,7 +31,7 @@ set(msi "${PROJECT_BINARY_DIR}/${VESKORA_PACKAGE_BASENAME}.msi")
 set(ico "${PROJECT_BINARY_DIR}/src/app/windows/MAINICON.ico")
 add_custom_command(OUTPUT "${stage}/veskora.exe" "${stage}/veskora.ico" "${stage}/README.md"
                           "${stage}/LICENSE.txt"
-  COMMAND "${CMAKE_STRIP}" -o "${stage}/veskora.exe" "$<TARGET_FILE:veskora>"
+  COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:veskora>" "${stage}/veskora.exe"
   COMMAND "${CMAKE_COMMAND}" -E copy "${ico}" "${stage}/veskora.ico"
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/README.md" "${stage}/README.md"
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/LICENSE.txt"

@@ -17,6 +17,9 @@ void AddErrorBoxChecks(kit::CheckTable& table, WineBackend& backend, xharness::D
 // Shown, it keeps the display on (the thread's execution state, the screen saver's and the
 // monitor's sleep commands answered); minimized and at the end it lets go.
 void AddDisplayAwakeChecks(kit::CheckTable& table, WineBackend& backend);
+// The window's icons as winex11 shows them (_NET_WM_ICON) are MAINICON at both sizes, and a copy
+// with no icons of its own fails that.
+void AddWindowIconChecks(kit::CheckTable& table, WineBackend& backend);
 // A repaint while a loop not Veskora's runs (the window's menu) shows screen 13's grid whole.
 void AddOtherLoopPaintCheck(kit::CheckTable& table, WineBackend& backend,
                             xharness::Desktop& desktop);

@@ -63,6 +63,7 @@ std::map<std::string, kit::SuiteRunner::Suite> Suites(const Options& options) {
                       CommonChecks(table, backend, kit::KeyRuns::All);
                       kit::AddWindowManagerChecks(table, backend);
                       AddStartedMinimizedCheck(table, backend);
+                      AddWindowIconChecks(table, backend);
                       AddDisplayAwakeChecks(table, backend);
                       AddOtherLoopPaintCheck(table, backend, desktop);
                       kit::AddEndOfSessionCheck(table, backend);
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
         {"--menu-probe", {path(options.Under.MenuProbe), false, "EXE"}},
         {"--unit-tests", {path(options.Under.UnitTests), false, "DIR"}},
         {"--packages", {path(options.Under.Packages), false, "DIR"}},
+        {"--icon", {path(options.Under.IconXpm), false, "XPM"}},
+        {"--no-icons", {path(options.Under.NoIcons), false, "EXE"}},
     };
     return runner.Main(argc, argv);
 }

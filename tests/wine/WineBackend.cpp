@@ -318,6 +318,10 @@ std::unique_ptr<WineDriver> WineBackend::StartMinimized() {
                                         TShow::Minimized);
 }
 
+std::unique_ptr<WineDriver> WineBackend::StartBuild(const std::filesystem::path& exe) {
+    return std::make_unique<WineDriver>(wine_, builds_, desktop_, exe, TShow::Normal);
+}
+
 xharness::Image WineBackend::EmptyScreen() {
     return desktop_.X().GetImage(xharness::PrimaryArea(desktop_.X()));
 }

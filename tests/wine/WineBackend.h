@@ -17,6 +17,8 @@ struct Builds {
     std::filesystem::path MenuProbe;       // opens the window's menu, repaints the window under it
     std::filesystem::path UnitTests;       // folder of the cross-built unit tests
     std::filesystem::path Packages;        // folder holding the .msi
+    std::filesystem::path IconXpm;         // MAINICON.xpm, the source of the program's .ico
+    std::filesystem::path NoIcons;         // a broken copy with no icons (the driver's test's)
 };
 
 // A message box on the Windows desktop as the box probe reads it.
@@ -78,6 +80,8 @@ class WineBackend : public kit::Backend {
     [[nodiscard]] std::unique_ptr<WineDriver> StartLogged(const std::string& channels);
     // Started as from a shortcut set to run minimized.
     [[nodiscard]] std::unique_ptr<WineDriver> StartMinimized();
+    // Another build of Veskora than the one under test: a broken copy a check must fail on.
+    [[nodiscard]] std::unique_ptr<WineDriver> StartBuild(const std::filesystem::path& exe);
     [[nodiscard]] xharness::Image EmptyScreen() override;
     [[nodiscard]] std::string CannotDo(kit::Act act) const override;
 

@@ -39,7 +39,8 @@ void Send(std::vector<INPUT> inputs) {
 void Click(POINT at, TButton button, int times) {
     kit::Expect(SetCursorPos(at.x, at.y) != FALSE, "SetCursorPos failed");
     // SendInput names the physical buttons: with the buttons swapped for a left hand, the
-    // right one is what Windows delivers as the left button's messages.
+    // right one is what Windows delivers as the left button's messages. (Wine 8 delivers them
+    // unswapped whatever SM_SWAPBUTTON says, so this runs swapped on Windows alone.)
     const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     TButton physical = button;
     if (swapped && button == TButton::Left) {

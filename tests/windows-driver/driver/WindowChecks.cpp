@@ -103,17 +103,21 @@ void ExpectTaskBarEntry(HWND window) {
 
 void ExpectIconsAnswered(HWND window) {
     std::string wrong;
+    bool unsent = false;
     for (const auto& [kind, name] : {std::pair{ICON_BIG, "ICON_BIG"}, {ICON_SMALL, "ICON_SMALL"}}) {
         DWORD_PTR icon = 0;
-        if (SendMessageTimeoutW(window, WM_GETICON, static_cast<WPARAM>(kind), 0, SMTO_ABORTIFHUNG,
-                                IconAnswerBound, &icon) == 0 ||
-            icon == 0) {
+        const bool answered = SendMessageTimeoutW(window, WM_GETICON, static_cast<WPARAM>(kind), 0,
+                                                  SMTO_ABORTIFHUNG, IconAnswerBound, &icon) != 0;
+        if (!answered || icon == 0) {
             wrong += std::string(" ") + name;
+            unsent = unsent || !answered;
         }
     }
-    if (!wrong.empty() && OnWine()) {
-        // Seen with Wine 8: the program's answer arrives, the sender reads 0.
-        throw kit::NotChecked("Wine passes on no answer to WM_GETICON from another process");
+    if (unsent && OnWine()) {
+        // Wine 8 packs no WM_GETICON for another process ("not supported yet"): the call fails
+        // unsent. An answer of no icon is still a failure there. The Wine tests read the icons
+        // winex11 puts on the X window instead.
+        throw kit::NotChecked("Wine sends no WM_GETICON to another process");
     }
     kit::Expect(wrong.empty(), "WM_GETICON answers no icon for" + wrong);
 }
