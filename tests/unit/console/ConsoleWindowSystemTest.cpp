@@ -233,14 +233,13 @@ TEST_F(ConsoleWindowSystem, ALostDisplayEndsTheLoopWithItsReason) {
 // The module's open as a signal comes while the seat is handed over (the user's Ctrl+C, the
 // system's shutdown), then it opens as usual.
 template <int Signal> void* OpenAsSignalComes(const TConsoleOpenRequest* /*request*/) {
+    static TDevices devices;
     (void)std::raise(Signal);
-    return Opened;
+    return &devices;
 }
 
 // The whole program over devices whose open sees the signal: its status.
 template <int Signal> int RunWithSignalDuringOpen() {
-    TDevices devices;
-    Opened = &devices;
     TConsoleApi api = FakeApi;
     api.Open = &OpenAsSignalComes<Signal>;
     return RunVeskora([&api]() -> std::unique_ptr<TWindowSystem> {
