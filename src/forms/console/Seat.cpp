@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
@@ -22,8 +23,8 @@ namespace {
 
 // libseat explains itself only in its log: what it said while the seat was being opened.
 struct TSeatLog {
-    std::string FirstError;
-    bool Builtin = false; // the seat came from libseat's own seatd, which only root can run
+    std::string FirstError; // its first, but for its logind back-end's (read where none runs)
+    bool Builtin = false;   // the seat came from libseat's own seatd, which only root can run
 };
 
 TSeatLog& SeatLog() {
@@ -37,10 +38,12 @@ __attribute__((format(printf, 2, 0))) void KeepSeatLog(libseat_log_level level, 
     (void)std::vsnprintf(line.data(), line.size(), format, args); // libseat ends the list
     // "[file:line] message": the message alone.
     std::string_view text(line.data());
+    bool fromLogind = false;
     if (const auto end = text.find("] "); text.starts_with('[') && end != std::string_view::npos) {
+        fromLogind = text.substr(0, end).find("logind") != std::string_view::npos;
         text.remove_prefix(end + 2);
     }
-    if (level == LIBSEAT_LOG_LEVEL_ERROR && SeatLog().FirstError.empty()) {
+    if (level == LIBSEAT_LOG_LEVEL_ERROR && !fromLogind && SeatLog().FirstError.empty()) {
         SeatLog().FirstError = text;
     }
     if (text == "Seat opened with backend 'builtin'") {
@@ -56,11 +59,32 @@ constexpr auto EnableWait = std::chrono::seconds(3);
     return access("/run/systemd/seats/", F_OK) == 0;
 }
 
-[[nodiscard]] std::runtime_error Refused() {
+// Where seatd listens: libseat's SEATD_SOCK, else seatd's own default.
+[[nodiscard]] std::string SeatdSocket() {
+    const char* named = std::getenv("SEATD_SOCK");
+    return named != nullptr && *named != '\0' ? named : "/run/seatd.sock";
+}
+
+// Why seatd, whose socket is there, did not let this user in.
+[[nodiscard]] std::string SeatdRefusal(const std::string& socket) {
+    if (access(socket.c_str(), W_OK) != 0) {
+        return "this user may not open " + socket;
+    }
     const std::string& why = SeatLog().FirstError;
-    return std::runtime_error("cannot take the seat: logind does not run here and no seat "
-                              "daemon let us in (" +
-                              (why.empty() ? std::string("seatd does not run") : why) + ")");
+    return why.empty() ? "it gave no reason" : why;
+}
+
+// With no logind, what libseat's logind back-end said is no reason: what is missing is seatd,
+// or the way in to it.
+[[nodiscard]] std::runtime_error Refused() {
+    const std::string socket = SeatdSocket();
+    if (access(socket.c_str(), F_OK) != 0) {
+        return std::runtime_error("cannot take the seat: neither logind nor seatd runs here (no " +
+                                  socket + ")");
+    }
+    return std::runtime_error(
+        "cannot take the seat: logind does not run here and seatd did not let this user in (" +
+        SeatdRefusal(socket) + ")");
 }
 
 } // namespace

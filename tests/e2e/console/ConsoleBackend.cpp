@@ -170,8 +170,8 @@ ConsoleBackend::ConsoleBackend(Guest& guest, std::string program, std::string th
 
 std::string ConsoleBackend::Name() const {
     const auto& config = guest_.Config();
-    return "console " + config.Display + " " + std::to_string(config.Width) + "x" +
-           std::to_string(config.Height);
+    return "console " + (config.Kind.empty() ? std::string() : config.Kind + " ") + config.Display +
+           " " + std::to_string(config.Width) + "x" + std::to_string(config.Height);
 }
 
 std::unique_ptr<kit::Driver> ConsoleBackend::Start(kit::Program program) {

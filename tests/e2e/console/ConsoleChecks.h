@@ -40,12 +40,19 @@ void AddInputChecks(kit::CheckTable& table, ConsoleBackend& backend, const Conso
 void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
                       const ConsoleContext& context);
 
-// In the Debian guest, through logind: tty1's modes and text back after an end and after
-// SIGKILL, a new start after that, the line of a start outside any login session and of one
-// while another console is in the foreground, and a line typed afterwards reaching the login
-// shell.
+// In the Debian guest, through logind: the session and its card handed to the program's
+// process while it runs, tty1's modes and text back after an end
+// and after SIGKILL, a line typed after that reaching the login shell, a new start, the line
+// of a start outside any login session and of one while another console is in the
+// foreground.
 void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
                      const ConsoleContext& context);
+
+// The initramfs guest with seatd stopped: root takes the seat through libseat's own seat
+// manager and runs as usual, an ordinary user is told what is missing; and with seatd's socket
+// closed to that user, told so. seatd is back as it was after each.
+void AddNoSeatdChecks(kit::CheckTable& table, ConsoleBackend& backend,
+                      const ConsoleContext& context);
 
 // A guest with no display device at all.
 void AddNoDeviceChecks(kit::CheckTable& table, ConsoleBackend& backend);

@@ -113,9 +113,9 @@ void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
 }
 
 void AddNoDeviceChecks(kit::CheckTable& table, ConsoleBackend& backend) {
-    table.Run("no display device at all: one line naming the console, status 1", [&] {
+    table.Run("no display device at all: one line saying so, status 1", [&] {
         GuestProgram run(backend, backend.Program());
-        ExpectStartUpError(run, "console: ");
+        ExpectStartUpError(run, "console: no display device");
     });
 }
 

@@ -23,6 +23,7 @@ struct GuestConfig {
     std::string Display = "bochs"; // bochs, virtio or none
     int Width = 1024;
     int Height = 768;
+    std::string Kind; // in the checks' names: "logind" for the Debian guest, empty otherwise
 };
 
 // One booted console guest: QEMU with its machine protocol and the guest's command line,

@@ -32,6 +32,37 @@ void Type(Guest& guest, const std::string& word) {
     guest.Tap("ret");
 }
 
+// A line typed on tty1 that makes file in the home: fails unless the login shell ran it.
+void ExpectTypedLineRun(Guest& guest, const std::string& file) {
+    Type(guest, "touch " + file);
+    kit::Expect(
+        xharness::WaitUntil([&] { return guest.Line().Shell("test -e ~/" + file).Status == 0; },
+                            kit::StateBound, std::chrono::milliseconds(100)),
+        "the shell on tty1 did not run the line typed there");
+}
+
+// What logind's record of the login session (readable by anyone) says under key: CONTROLLER,
+// the bus name that took control of it, or DEVICES, what it handed over.
+std::string SessionRecord(Guest& guest, const std::string& key) {
+    const auto read =
+        guest.Line().Shell("sed -n 's/^" + key + "=//p' /run/systemd/sessions/$XDG_SESSION_ID");
+    return read.Lines.empty() ? std::string() : read.Lines.front();
+}
+
+// The session is the program's: logind handed control of it, and the card, to its process.
+void ExpectSessionTakenBy(Guest& guest, const ConsoleDriver& program) {
+    const std::string controller = SessionRecord(guest, "CONTROLLER");
+    kit::Expect(!controller.empty(), "logind records no controller of the session");
+    const auto owner = guest.Line().Shell("busctl status " + controller + " | sed -n 's/^PID=//p'");
+    const std::string pid = std::to_string(guest.Line().Pid(program.Id()));
+    kit::Expect(owner.Lines.size() == 1 && owner.Lines.front() == pid,
+                "the session's controller " + controller + " is not the program (" + pid +
+                    "): " + owner.Text());
+    const std::string devices = SessionRecord(guest, "DEVICES");
+    kit::Expect((" " + devices).find(" 226:") != std::string::npos,
+                "logind handed over no card: devices \"" + devices + "\"");
+}
+
 // Started by the user's service manager: the same user, but outside the login session.
 std::string StartedOutsideTheSession(Guest& guest, const std::string& program) {
     const auto started =
@@ -63,6 +94,7 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
         run.ExpectFirstFrame();
         const std::string held = TerminalModes(guest, context);
         kit::Expect(held != atRest, "tty1's modes did not change while it ran: " + held);
+        ExpectSessionTakenBy(guest, run.Drive());
         run.Press(kit::Button::Right);
         run.ExpectPattern();
         run.Drive().Tap({"Escape"});
@@ -70,7 +102,7 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
         run.ExpectConsoleBack();
         ExpectModesBack(guest, context, atRest);
     });
-    table.Run("SIGKILL at screen 5: logind gives the console back, and a new start runs", [&] {
+    table.Run("SIGKILL at screen 5: the console back, a typed line run, a new start runs", [&] {
         {
             GuestProgram run(backend, context.Program);
             run.ExpectFirstFrame();
@@ -81,8 +113,10 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
             run.Drive().Signal("KILL");
             const auto end = run.Drive().WaitForEnd(kit::ExitBound);
             kit::Expect(end && end->Signal == 9, "it did not end by SIGKILL");
+            // logind gives the console back to its shell.
             run.ExpectConsoleBack();
             ExpectModesBack(guest, context, atRest);
+            ExpectTypedLineRun(guest, "killed");
         }
         GuestProgram again(backend, context.Program);
         again.ExpectFirstFrame();
@@ -119,11 +153,7 @@ void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
             (void)run.ExpectExit(0, "Esc");
             run.ExpectConsoleBack();
         }
-        Type(guest, "touch typed");
-        kit::Expect(
-            xharness::WaitUntil([&] { return guest.Line().Shell("test -e ~/typed").Status == 0; },
-                                kit::StateBound, std::chrono::milliseconds(100)),
-            "the shell on tty1 did not run the line typed there");
+        ExpectTypedLineRun(guest, "typed");
     });
 }
 

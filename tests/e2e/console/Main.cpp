@@ -13,9 +13,13 @@ namespace {
 // One suite: one guest booted for all its checks.
 using Checks = std::function<void(kit::CheckTable&, ConsoleBackend&, const ConsoleContext&)>;
 
-kit::SuiteRunner::Suite InGuest(const ConsoleContext& context, const Checks& checks) {
-    return [&context, checks](kit::CheckTable& table) {
-        Guest guest(context.Guest);
+// kind names the guest in the checks' names when it is not the initramfs one.
+kit::SuiteRunner::Suite InGuest(const ConsoleContext& context, const Checks& checks,
+                                const std::string& kind = {}) {
+    return [&context, checks, kind](kit::CheckTable& table) {
+        GuestConfig config = context.Guest;
+        config.Kind = kind;
+        Guest guest(config);
         ConsoleBackend backend(guest, context.Program, context.ThrowingProgram);
         table.SetPrefix(backend.Name() + ": ");
         checks(table, backend, context);
@@ -30,7 +34,12 @@ int main(int argc, char** argv) {
     runner.Name = "veskora_console_e2e";
     runner.Suites = {
         {"floor", InGuest(context, AddFloorChecks)},
-        {"console", InGuest(context, AddConsoleChecks)},
+        {"console",
+         InGuest(context,
+                 [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& c) {
+                     AddConsoleChecks(table, backend, c);
+                     AddNoSeatdChecks(table, backend, c); // last, though seatd comes back
+                 })},
         // The kit's table of checks, every closing key in one of the two.
         {"common",
          InGuest(context, [](kit::CheckTable& table, ConsoleBackend& backend,
@@ -42,12 +51,14 @@ int main(int argc, char** argv) {
                  })},
         // The Debian guest: its user's login session, taken through logind.
         {"logind",
-         InGuest(context,
-                 [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& c) {
-                     AddLogindChecks(table, backend, c);
-                     AddConsoleChecks(table, backend, c);
-                     kit::AddCommonChecks(table, backend, kit::KeyRuns::First);
-                 })},
+         InGuest(
+             context,
+             [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& c) {
+                 AddLogindChecks(table, backend, c);
+                 AddConsoleChecks(table, backend, c);
+                 kit::AddCommonChecks(table, backend, kit::KeyRuns::First);
+             },
+             "logind")},
         {"no-device",
          InGuest(context, [](kit::CheckTable& table, ConsoleBackend& backend,
                              const ConsoleContext&) { AddNoDeviceChecks(table, backend); })},

@@ -3,9 +3,12 @@
 #include "forms/console/ConsoleWindowSystem.h"
 
 #include "NoDescriptors.h"
+#include "RunVeskora.h"
 #include "forms/Exception.h"
 #include "forms/console/FrameTarget.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -225,6 +228,31 @@ TEST_F(ConsoleWindowSystem, ALostDisplayEndsTheLoopWithItsReason) {
     } catch (const EWindowSystemError& error) {
         EXPECT_STREQ(error.what(), "lost the display /dev/dri/card0");
     }
+}
+
+// The module's open as a signal comes while the seat is handed over (the user's Ctrl+C, the
+// system's shutdown), then it opens as usual.
+template <int Signal> void* OpenAsSignalComes(const TConsoleOpenRequest* /*request*/) {
+    static TDevices devices;
+    (void)std::raise(Signal);
+    return &devices;
+}
+
+// The whole program over devices whose open sees the signal: its status.
+template <int Signal> int RunWithSignalDuringOpen() {
+    TConsoleApi api = FakeApi;
+    api.Open = &OpenAsSignalComes<Signal>;
+    return RunVeskora([&api]() -> std::unique_ptr<TWindowSystem> {
+        return std::make_unique<forms::console::TConsoleWindowSystem>(api);
+    });
+}
+
+// The signal waits for the loop, which takes it as a close: status 0, not death by the signal.
+TEST(ConsoleStartUp, ASignalWhileTheConsoleIsTakenEndsTheProgramWithStatusZero) {
+    EXPECT_EXIT(std::exit(RunWithSignalDuringOpen<SIGTERM>()), testing::ExitedWithCode(0), "")
+        << "SIGTERM";
+    EXPECT_EXIT(std::exit(RunWithSignalDuringOpen<SIGINT>()), testing::ExitedWithCode(0), "")
+        << "SIGINT";
 }
 
 TEST_F(ConsoleWindowSystem, AWaitTheKernelRefusesEndsTheLoopWithItsReason) {
