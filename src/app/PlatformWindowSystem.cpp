@@ -1,6 +1,7 @@
 #include "PlatformWindowSystem.h"
 
 #include "forms/Exception.h"
+#include "forms/posix/SignalWatch.h"
 #include "forms/x11/X11WindowSystem.h"
 #ifdef VESKORA_HAVE_WAYLAND
 #include "forms/wayland/WaylandWindowSystem.h"
@@ -17,6 +18,7 @@
 // console's own display. When none can be had, the one line says what was tried and why each
 // failed.
 std::unique_ptr<forms::TWindowSystem> OpenPlatformWindowSystem() {
+    forms::posix::BlockCloseSignals();
     std::string problems;
 #ifdef VESKORA_HAVE_WAYLAND
     const char* compositor = std::getenv("WAYLAND_DISPLAY");

@@ -96,6 +96,23 @@ void AddStartUpErrorChecks(kit::CheckTable& table, const SuiteContext& context) 
             kit::Expect(error.find(part) != std::string::npos, std::string("no \"") + part + "\"");
         }
     });
+    table.Run("a SIGTERM while the Wayland try fails closes it once X opens: status 0", [&] {
+        MakeDeadSocket(dir / "wl-gone");
+        xharness::ServerOptions options;
+        options.Width = 640;
+        options.Height = 480;
+        xharness::XServer server(options);
+        auto env = NoDisplayEnvironment(dir);
+        env.Set("WAYLAND_DISPLAY", "wl-gone");
+        env.Set("DISPLAY", server.Display());
+        auto launch = kit::LaunchOf({{}, context.Program, {}, env});
+        launch.TermPending = true;
+        xharness::Process process(launch);
+        const auto status = process.WaitExit(kit::ExitBound);
+        kit::Expect(status && status->IsSuccess() && process.StandardError().empty(),
+                    (status ? "ended with " + status->Describe() : std::string("still running")) +
+                        ", standard error: " + process.StandardError());
+    });
     table.Run("server refuses the connection: one line, status 1", [&] {
         WriteCookieFile(dir / "cookies");
         xharness::ServerOptions options;

@@ -1,9 +1,11 @@
 #include "forms/posix/SignalWatch.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
+using forms::posix::BlockCloseSignals;
 using forms::posix::TSignalWatch;
 
 namespace {
@@ -43,6 +45,22 @@ TEST(SignalWatch, TheMaskIsRestoredAfterwards) {
         kill(getpid(), SIGTERM); // never read: must not end the process when the watch goes
     }
     EXPECT_FALSE(Blocked(SIGTERM) || Blocked(SIGHUP) || Blocked(SIGINT));
+}
+
+// As when one window system fails and the next is tried: a signal that came while the first
+// was watching is the second's to take, and none ends the process in between.
+TEST(SignalWatch, KeptBlockedASignalLeftByOneWatchIsTheNextOnes) {
+    EXPECT_EXIT(
+        {
+            BlockCloseSignals();
+            {
+                const TSignalWatch failed;
+                kill(getpid(), SIGTERM);
+            }
+            const TSignalWatch next;
+            std::exit(next.Take() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

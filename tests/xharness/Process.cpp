@@ -35,7 +35,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // Only async-signal-safe calls from here to exec: we may have been forked from threads.
 [[noreturn]] void ExecChild(const char* path, char* const* argv, char* const* envp, int inheritFd,
-                            int outFd, int errFd) {
+                            int outFd, int errFd, bool termPending) {
     setpgid(0, 0); // a terminal's ^C meant for the test must not reach the child first
     // Should we be killed without a chance to clean up (a test timeout), the child goes too.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -47,9 +47,15 @@ std::string ReadFile(const std::filesystem::path& path) {
         dup2(inheritFd, 3);
     }
     close_range(inheritFd >= 0 ? 4U : 3U, ~0U, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    if (termPending) {
+        sigaddset(&mask, SIGTERM); // blocked and pending stay so across exec
+    }
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (termPending) {
+        raise(SIGTERM);
+    }
     execve(path, argv, envp);
     _exit(127);
 }
@@ -69,7 +75,8 @@ Process::Process(const ProcessLaunch& launch) : path_(launch.Path) {
     }
     pid_ = fork();
     if (pid_ == 0) {
-        ExecChild(launch.Path.c_str(), argv.data(), envp.data(), launch.InheritFd, outFd, errFd);
+        ExecChild(launch.Path.c_str(), argv.data(), envp.data(), launch.InheritFd, outFd, errFd,
+                  launch.TermPending);
     }
     close(outFd);
     close(errFd);

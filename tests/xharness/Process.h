@@ -28,6 +28,9 @@ struct ProcessLaunch {
     Environment Env = Environment::Inherited();
     // Handed to the child as its descriptor 3 (e.g. for an X server's -displayfd).
     int InheritFd = -1;
+    // The child starts with a SIGTERM blocked and pending, as one that comes before it has
+    // looked at anything: it reaches whatever it watches signals with first.
+    bool TermPending = false;
 };
 
 // A child process we started. Its standard output and error go to files we can read; the

@@ -23,6 +23,11 @@ namespace {
 
 } // namespace
 
+void BlockCloseSignals() {
+    const sigset_t set = CloseSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 TSignalWatch::TSignalWatch() {
     const sigset_t set = CloseSignals();
     pthread_sigmask(SIG_BLOCK, &set, &previous_);
@@ -35,9 +40,18 @@ TSignalWatch::TSignalWatch() {
 }
 
 TSignalWatch::~TSignalWatch() {
-    (void)Take(); // a late signal must not kill the process once the mask is restored
+    // A late signal must not kill the process once the mask is restored; where the caller keeps
+    // the signals blocked, it stays pending for whoever watches next.
+    if (!BlockedBefore()) {
+        (void)Take();
+    }
     close(fd_);
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool TSignalWatch::BlockedBefore() const {
+    return sigismember(&previous_, SIGTERM) == 1 && sigismember(&previous_, SIGHUP) == 1 &&
+           sigismember(&previous_, SIGINT) == 1;
 }
 
 bool TSignalWatch::Take() const {

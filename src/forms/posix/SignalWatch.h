@@ -4,6 +4,11 @@
 
 namespace forms::posix {
 
+// SIGTERM, SIGHUP and SIGINT blocked for the rest of the process: called before the window
+// systems are tried one after another, so that a signal while one fails waits for the next
+// one's watch instead of ending the process between them or being dropped with the first.
+void BlockCloseSignals();
+
 // SIGTERM, SIGHUP and SIGINT turned into a readable descriptor, so the event loop sees them as
 // input instead of being interrupted. Blocks them for the life of the object.
 class TSignalWatch {
@@ -18,6 +23,8 @@ class TSignalWatch {
     [[nodiscard]] bool Take() const;
 
   private:
+    [[nodiscard]] bool BlockedBefore() const;
+
     sigset_t previous_{};
     int fd_ = -1;
 };
