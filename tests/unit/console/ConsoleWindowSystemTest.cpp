@@ -240,9 +240,10 @@ template <int Signal> void* OpenAsSignalComes(const TConsoleOpenRequest* /*reque
 
 // The whole program over devices whose open sees the signal: its status.
 template <int Signal> int RunWithSignalDuringOpen() {
-    TConsoleApi api = FakeApi;
+    // Static: the application keeps its window system, and so the devices, until the exit.
+    static TConsoleApi api = FakeApi;
     api.Open = &OpenAsSignalComes<Signal>;
-    return RunVeskora([&api]() -> std::unique_ptr<TWindowSystem> {
+    return RunVeskora([]() -> std::unique_ptr<TWindowSystem> {
         return std::make_unique<forms::console::TConsoleWindowSystem>(api);
     });
 }
