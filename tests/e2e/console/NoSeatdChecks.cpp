@@ -15,10 +15,25 @@ bool Until(Guest& guest, const std::string& command) {
                                kit::StateBound, std::chrono::milliseconds(50));
 }
 
+// seatd started as the guest's init starts it, unless it runs; with nothing of the guest's
+// command line, so that no answer waits on the daemon. True once its socket is there.
+bool StartSeatd(Guest& guest) {
+    (void)guest.Line().Shell(
+        "pidof seatd >/dev/null || seatd -g video </dev/null >/tmp/seatd.log 2>&1 3>&- &");
+    return Until(guest, std::string("test -S ") + Socket);
+}
+
+// seatd up with its socket, also when the check before could not start it again.
+void ExpectSeatdUp(Guest& guest) {
+    kit::Expect(StartSeatd(guest),
+                "seatd is not up: " + guest.Line().Shell("cat /tmp/seatd.log").Text());
+}
+
 // seatd stopped for as long as it lives, then started again as the guest's init starts it.
 class TSeatdStopped {
   public:
     explicit TSeatdStopped(Guest& guest) : guest_(guest) {
+        ExpectSeatdUp(guest_);
         const auto stopped = guest_.Line().Shell("kill $(pidof seatd)");
         kit::Expect(stopped.Status == 0, "cannot stop seatd: " + stopped.Text());
         // Its socket goes with it: a start after that finds no seat daemon at all.
@@ -29,10 +44,9 @@ class TSeatdStopped {
     TSeatdStopped& operator=(const TSeatdStopped&) = delete;
     ~TSeatdStopped() {
         try {
-            (void)guest_.Line().Shell("seatd -g video >/tmp/seatd.log 2>&1 &");
-            (void)Until(guest_, std::string("test -S ") + Socket);
+            (void)StartSeatd(guest_);
         } catch (const std::exception&) {
-            // the guest goes with the suite
+            // the next check that needs seatd says what it found
         }
     }
 
@@ -44,6 +58,7 @@ class TSeatdStopped {
 class TSeatdClosed {
   public:
     explicit TSeatdClosed(Guest& guest) : guest_(guest) {
+        ExpectSeatdUp(guest_);
         const auto closed = guest_.Line().Shell(std::string("chmod 0600 ") + Socket);
         kit::Expect(closed.Status == 0, "cannot close seatd's socket: " + closed.Text());
     }
