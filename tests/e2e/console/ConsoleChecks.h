@@ -48,11 +48,9 @@ void AddConsoleChecks(kit::CheckTable& table, ConsoleBackend& backend,
 void AddLogindChecks(kit::CheckTable& table, ConsoleBackend& backend,
                      const ConsoleContext& context);
 
-// The initramfs guest with seatd stopped: root takes the seat through libseat's own seat
-// manager and runs as usual, an ordinary user is told what is missing; and with seatd's socket
-// closed to that user, told so. seatd is back as it was after each.
-void AddNoSeatdChecks(kit::CheckTable& table, ConsoleBackend& backend,
-                      const ConsoleContext& context);
+// The initramfs guest with seatd's socket closed to the ordinary user: one line saying so.
+void AddSeatdClosedChecks(kit::CheckTable& table, ConsoleBackend& backend,
+                          const ConsoleContext& context);
 
 // A guest with no display device at all.
 void AddNoDeviceChecks(kit::CheckTable& table, ConsoleBackend& backend);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
          InGuest(context,
                  [](kit::CheckTable& table, ConsoleBackend& backend, const ConsoleContext& c) {
                      AddConsoleChecks(table, backend, c);
-                     AddNoSeatdChecks(table, backend, c); // last, though seatd comes back
+                     AddSeatdClosedChecks(table, backend,
+                                          c); // last, though seatd's socket is opened again
                  })},
         // The kit's table of checks, every closing key in one of the two.
         {"common",
