@@ -41,6 +41,16 @@ file_list() {
 }
 newly_installed() { sed -n -E 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n 1; }
 listed() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1" | tr -d '[:blank:]' | sort -u; }
+before_install() { # what the root holds before a script installs its packages
+  package_list >/results/packages-before
+  apt-mark showmanual | sort >/results/manual-before
+}
+# apt's "Need to get 12 MB of archives" (or "0 B/12 MB" when some were in the cache), and the
+# disk it says it will use, from a script's log.
+apt_need() { sed -n -E 's/^Need to get (.*) of archives.*/\1/p' "$1" | head -n 1; }
+apt_disk() {
+  sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' "$1" | head -n 1
+}
 
 # A user who is not root, on a root that has no sudo: one clear word, nothing installed.
 no_sudo() {
@@ -57,8 +67,7 @@ no_sudo() {
 build_paths() {
   cd /src || exit 1
   command -v sudo >/dev/null || no_sudo
-  package_list >/results/packages-before
-  apt-mark showmanual | sort >/results/manual-before
+  before_install
   local status=0
   timeout -k 10 1200 scripts/run.sh >/results/run.out 2>/results/run.err || status=$?
   expect_startup_line "scripts/run.sh" "$status" /results/run.err ||
@@ -88,12 +97,11 @@ build_paths() {
   else
     fail "scripts/run.sh: $count new packages in the root, apt said ${newly:-nothing}"
   fi
-  # "Need to get 12 MB of archives", or "Need to get 0 B/12 MB" when some were in the cache.
   local need download fetched disk
-  need=$(sed -n -E 's/^Need to get (.*) of archives.*/\1/p' /results/run.out | head -n 1)
+  need=$(apt_need /results/run.out)
   download=${need#*/}
   fetched=${need%/*}
-  disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' /results/run.out | head -n 1)
+  disk=$(apt_disk /results/run.out)
   printf 'packages=%s\ndownload=%s\nfetched=%s\ndisk=%s\n' "$count" "$download" "$fetched" "$disk" \
     >/results/figures
   run_program "build/veskora" build/veskora
@@ -217,14 +225,9 @@ installs_only() { # WHAT LOG WANTED...
     fail "$what asked for other packages than its own missing ones:"
     diff /results/wanted-missing /results/manual-new
   fi
-  local need disk
-  need=$(sed -n -E 's/^Need to get (.*) of archives.*/\1/p' "$log" | head -n 1)
-  disk=$(sed -n -E 's/^After this operation, ([^ ]+ [kMG]?B) of additional disk space.*/\1/p' "$log" | head -n 1)
-  echo "$what: installed $(newly_installed "$log") packages, a ${need#*/} download, $disk of disk"
-}
-before_install() {
-  package_list >/results/packages-before
-  apt-mark showmanual | sort >/results/manual-before
+  local need
+  need=$(apt_need "$log")
+  echo "$what: installed $(newly_installed "$log") packages, a ${need#*/} download, $(apt_disk "$log") of disk"
 }
 
 # The Windows build and the page, as the README gives them, each from its own script.
